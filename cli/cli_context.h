@@ -1,0 +1,37 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "working_state.h"
+
+namespace cli {
+
+// What every command of sheetpal-cli shares: the working state, the output streams and the
+// exit status that the chosen command leaves.
+struct CliContext {
+    sheet::WorkingState state;
+    std::ostream& out;
+    std::ostream& err;
+    int status = 0;
+
+    // Runs `step` for each path in turn; a failure is reported and the rest are still done.
+    void forEachSheet(const std::vector<std::string>& paths,
+                      const std::function<void(const std::string&)>& step);
+    // Reports a failed step as "sheetpal-cli: <message>" and marks the run as failed.
+    void report(const std::string& message);
+};
+
+// Each group of commands registers its subcommands here.
+void addEditCommands(CLI::App& app, CliContext& context);
+void addInfoCommand(CLI::App& app, CliContext& context);
+void addSampleCommand(CLI::App& app, CliContext& context);
+
+// Runs sheetpal-cli on `args` (without the program name) and returns its exit status.
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace cli

@@ -1,0 +1,91 @@
+#include <array>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli_context.h"
+#include "file_layer.h"
+#include "palette_use.h"
+#include "sheet_check.h"
+#include "sheet_layout.h"
+
+namespace cli {
+
+namespace {
+
+using PaletteSet = std::array<bool, sheet::kPaletteCount>;
+
+// Palette numbers as "1, 3-5, 9", or "none".
+std::string describe(const PaletteSet& set) {
+    std::string text;
+    for (int p = 0; p < sheet::kPaletteCount; ++p) {
+        if (!set[p]) {
+            continue;
+        }
+        int last = p;
+        while (last + 1 < sheet::kPaletteCount && set[last + 1]) {
+            ++last;
+        }
+        if (!text.empty()) {
+            text += ", ";
+        }
+        text += std::to_string(p + 1);
+        if (last > p) {
+            text += "-" + std::to_string(last + 1);
+        }
+        p = last;
+    }
+    return text.empty() ? "none" : text;
+}
+
+bool inBlock(std::size_t offset, std::size_t first) {
+    if (offset < first) {
+        return false;
+    }
+    const std::size_t delta = offset - first;
+    return delta / sheet::kRowBytes < static_cast<std::size_t>(sheet::kPortraitBlockHeight) &&
+           delta % sheet::kRowBytes < static_cast<std::size_t>(sheet::kPortraitBlockWidth);
+}
+
+void printInfo(CliContext& context, const std::string& path) {
+    auto& state = context.state;
+    const std::size_t size = state.Files.readFile(path, sheet::FileLayer::kReadOnly,
+                                                  state.WorkBuffer.data(), sheet::kSheetFileSize + 1);
+    const std::uint8_t* bytes = state.WorkBuffer.data();
+    sheet::requireSheet(path, bytes, size);
+
+    PaletteSet inUse{}, sprites{}, oldBlock{}, newBlock{};
+    for (int p = 0; p < sheet::kPaletteCount; ++p) {
+        inUse[p] = sheet::PaletteInUse(bytes, p);
+    }
+    for (std::size_t i = sheet::kPixelDataOffset; i < sheet::kSheetFileSize; ++i) {
+        const int p = sheet::pixelPalette(bytes[i]);
+        if (inBlock(i, sheet::kOldPortraitBlockOffset)) {
+            oldBlock[p] = true;
+        } else if (inBlock(i, sheet::kNewPortraitBlockOffset)) {
+            newBlock[p] = true;
+        } else {
+            sprites[p] = true;
+        }
+    }
+    context.out << path << ": a 256 × 488 8-bit sheet\n"
+                << "  palettes in use:                 " << describe(inUse) << '\n'
+                << "  sprite area uses palettes:       " << describe(sprites) << '\n'
+                << "  old-layout portrait block uses:  " << describe(oldBlock) << '\n'
+                << "  new-layout portrait block uses:  " << describe(newBlock) << '\n';
+}
+
+}  // namespace
+
+void addInfoCommand(CLI::App& app, CliContext& context) {
+    auto sheets = std::make_shared<std::vector<std::string>>();
+    auto* info = app.add_subcommand(
+        "info", "whether each file is a sheet, its palettes in use and the palettes its pixels use");
+    info->add_option("SHEET", *sheets, "files to look at (read only)")->required();
+    info->callback([&context, sheets] {
+        context.forEachSheet(*sheets, [&](const std::string& path) { printInfo(context, path); });
+    });
+}
+
+}  // namespace cli

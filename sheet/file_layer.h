@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sheet {
+
+// The kinds of file step, each of which can be made to fail for testing.
+enum class FileStep { Open, Read, Create, Write, Flush, Rename, FolderFlush, Close, List };
+
+const char* fileStepName(FileStep step);
+
+struct FolderEntry {
+    std::string name;
+    bool isRegularFile = false;
+};
+
+// The one place where the program touches the file system. Every step is checked as it
+// returns; a failure throws SheetError naming the file, the step and the system's reason.
+class FileLayer {
+public:
+    static constexpr int kReadOnly = 0;
+    static constexpr int kReadWrite = 2;
+
+    // Opens the existing file at `path` in `mode` (0 read-only, 2 read and write), reads up to
+    // `limit` bytes into `buffer`, closes it and returns the number of bytes read.
+    std::size_t readFile(const std::string& path, int mode, std::uint8_t* buffer,
+                         std::size_t limit);
+
+    // Replaces `path` (or creates it) with exactly `size` bytes so that it is always either its
+    // old bytes or its whole new bytes: a temporary file beside it is written, flushed, given
+    // the old file's mode and owner, renamed over it, and the folder is flushed. A symbolic
+    // link is kept and its target replaced. A failure removes the temporary file.
+    void writeFileSafely(const std::string& path, const std::uint8_t* data, std::size_t size);
+
+    // The entries of `folder` other than "." and "..", in the order the system returns them.
+    std::vector<FolderEntry> listFolder(const std::string& folder);
+
+    // Whether `path` names an existing folder.
+    bool isFolder(const std::string& path) const;
+
+    // The process's current folder.
+    std::string currentFolder() const;
+
+    // Makes the k-th step from now (1-based) fail with system error `error`; 0 turns it off.
+    void failStep(std::uint64_t k, int error);
+    // Steps taken since the layer was made or the counter was reset.
+    std::uint64_t stepsTaken() const { return m_steps; }
+    void resetStepCount() { m_steps = 0; }
+
+    // Marks the start of temporary file names; they never end in ".bmp".
+    static constexpr const char* kTempPrefix = ".";
+    static constexpr const char* kTempSuffix = ".sheetpal-tmp";
+
+private:
+    // Counts a step and says whether it is the one told to fail (errno is then set).
+    bool stepFails(FileStep step);
+
+    std::uint64_t m_steps = 0;
+    std::uint64_t m_failAt = 0;
+    int m_failError = 0;
+};
+
+// Joins a folder and a relative part with exactly one separator between them.
+std::string joinPath(const std::string& folder, const std::string& relative);
+
+// The last component of a path.
+std::string baseName(const std::string& path);
+
+}  // namespace sheet

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "working_state.h"
+
+namespace sheet {
+
+// Folder names under WorkFolder, each ending in a separator.
+inline constexpr const char* kRawDemoFolder = "raw demo/";
+inline constexpr const char* kRawFolder = "raw/";
+inline constexpr const char* kReleaseFolder = "release/";
+
+// Called with the path of each output file once it is written.
+using WrittenFile = std::function<void(const std::string& path)>;
+
+// For every "*.bmp" sheet in DemoFolder: one "_S" copy per sprite palette in use, then one
+// upright "_P" portrait per portrait palette in use, cut from the raw sheet of the same name.
+void BuildRelease(WorkingState& state, const std::string& DemoFolder,
+                  const WrittenFile& written = {});
+
+}  // namespace sheet

@@ -1,0 +1,218 @@
+#include "sample_sheet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "sheet_layout.h"
+
+namespace sheet {
+
+namespace {
+
+constexpr int kSpritePaletteIndex = 0;
+constexpr int kPortraitPaletteIndex = 8;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A colour of hue `hue` (degrees), saturation and value in 0-1.
+Rgb hsv(double hue, double saturation, double value) {
+    const double c = value * saturation;
+    const double h = std::fmod(hue, 360.0) / 60.0;
+    const double x = c * (1.0 - std::fabs(std::fmod(h, 2.0) - 1.0));
+    double r = 0, g = 0, b = 0;
+    if (h < 1) {
+        r = c, g = x;
+    } else if (h < 2) {
+        r = x, g = c;
+    } else if (h < 3) {
+        g = c, b = x;
+    } else if (h < 4) {
+        g = x, b = c;
+    } else if (h < 5) {
+        r = x, b = c;
+    } else {
+        r = c, b = x;
+    }
+    const double m = value - c;
+    auto byte = [](double v) { return std::clamp(static_cast<int>(std::lround(v * 255.0)), 0, 255); };
+    return {byte(r + m), byte(g + m), byte(b + m)};
+}
+
+void setEntry(std::uint8_t* bytes, int entry, Rgb colour) {
+    std::uint8_t* e = bytes + entryOffset(entry);
+    e[kBlueByte] = static_cast<std::uint8_t>(colour.b);
+    e[kGreenByte] = static_cast<std::uint8_t>(colour.g);
+    e[kRedByte] = static_cast<std::uint8_t>(colour.r);
+    e[kReservedByte] = 0;
+}
+
+// Sixteen ramps: colour 0 a dark backdrop, colours 1-15 from dark to light in the palette's hue.
+void fillPalettes(std::uint8_t* bytes) {
+    for (int p = 0; p < kPaletteCount; ++p) {
+        const double hue = (p % 8) * 45.0 + (p >= 8 ? 20.0 : 0.0);
+        const double saturation = p >= 8 ? 0.55 : 0.8;
+        setEntry(bytes, p * kColoursPerPalette, {16 + p * 2, 16, 24 + p});
+        for (int m = 1; m < kColoursPerPalette; ++m) {
+            const double value = 0.2 + 0.8 * m / 15.0;
+            const double fade = m > 11 ? (m - 11) * 0.18 : 0.0;
+            setEntry(bytes, p * kColoursPerPalette + m, hsv(hue, saturation - fade, value));
+        }
+    }
+}
+
+// Sets the pixel at picture position (x, y), counted from the top-left corner.
+void plot(std::uint8_t* bytes, int x, int y, int paletteIndex, int colour) {
+    if (x < 0 || x >= kSheetWidth || y < 0 || y >= kSheetHeight) {
+        return;
+    }
+    const int row = kSheetHeight - 1 - y;
+    bytes[pixelOffset(x, row)] = static_cast<std::uint8_t>(paletteIndex << 4 | (colour & 0x0F));
+}
+
+bool insidePortraitBlock(int x, int y) {
+    const int row = kSheetHeight - 1 - y;
+    const bool inColumns =
+        x >= kPortraitBlockFirstColumn && x < kPortraitBlockFirstColumn + kPortraitBlockWidth;
+    const bool inOld = row >= kOldBandFirstRow && row < kOldBandFirstRow + kBandRows;
+    const bool inNew = row >= kNewBandFirstRow && row < kNewBandFirstRow + kBandRows;
+    return inColumns && (inOld || inNew);
+}
+
+// A shaded ball: lighter towards a highlight at its upper left.
+void ball(std::uint8_t* bytes, int cx, int cy, int radius) {
+    for (int y = cy - radius; y <= cy + radius; ++y) {
+        for (int x = cx - radius; x <= cx + radius; ++x) {
+            const int dx = x - cx, dy = y - cy;
+            if (dx * dx + dy * dy > radius * radius || insidePortraitBlock(x, y)) {
+                continue;
+            }
+            const double hx = x - (cx - radius / 3.0), hy = y - (cy - radius / 3.0);
+            const double d = std::sqrt(hx * hx + hy * hy) / (radius * 1.4);
+            plot(bytes, x, y, kSpritePaletteIndex, 15 - std::clamp(static_cast<int>(d * 14), 0, 14));
+        }
+    }
+}
+
+// A diamond whose rings step through the palette's colours.
+void diamond(std::uint8_t* bytes, int cx, int cy, int radius) {
+    for (int y = cy - radius; y <= cy + radius; ++y) {
+        for (int x = cx - radius; x <= cx + radius; ++x) {
+            const int d = std::abs(x - cx) + std::abs(y - cy);
+            if (d <= radius && !insidePortraitBlock(x, y)) {
+                plot(bytes, x, y, kSpritePaletteIndex, 1 + (d * 14 / std::max(radius, 1)) % 15);
+            }
+        }
+    }
+}
+
+// A small standing figure: head, body, arms and legs, 16 x 24.
+void figure(std::uint8_t* bytes, int left, int top, int pose) {
+    auto fill = [&](int x0, int y0, int w, int h, int colour) {
+        for (int y = y0; y < y0 + h; ++y) {
+            for (int x = x0; x < x0 + w; ++x) {
+                if (!insidePortraitBlock(left + x, top + y)) {
+                    plot(bytes, left + x, top + y, kSpritePaletteIndex, colour);
+                }
+            }
+        }
+    };
+    fill(5, 0, 6, 6, 13);               // head
+    fill(6, 2, 1, 1, 2);                // eyes
+    fill(9, 2, 1, 1, 2);
+    fill(4, 6, 8, 9, 9);                // body
+    fill(4, 14, 8, 1, 4);               // belt
+    fill(2 - pose, 7, 2, 7, 11);        // arms
+    fill(12 + pose, 7, 2, 7, 11);
+    fill(4 + pose, 15, 3, 8, 6);        // legs
+    fill(9 - pose, 15, 3, 8, 6);
+    fill(3 + pose, 23, 4, 1, 3);        // feet
+    fill(9 - pose, 23, 4, 1, 3);
+}
+
+// An upright 32 x 48 face, stored turned a quarter turn in the old-layout portrait block so
+// that the release export's portrait cut stands it upright again.
+void portrait(std::uint8_t* bytes) {
+    for (int py = 0; py < kPortraitBlockWidth; ++py) {
+        for (int px = 0; px < kPortraitBlockHeight; ++px) {
+            int colour = 1;                                          // backdrop
+            const double fx = (px - 15.5) / 11.0, fy = (py - 24.0) / 15.0;
+            const double head = fx * fx + fy * fy;
+            if (py > 40 && std::abs(px - 15.5) < 14) {
+                colour = 5;                                          // shoulders
+            }
+            if (head <= 1.0) {
+                colour = 12 - static_cast<int>(head * 4);            // skin, shaded
+            }
+            if (head <= 1.15 && py < 16) {
+                colour = 3;                                          // hair
+            }
+            const bool eye = (std::abs(px - 11) <= 1 || std::abs(px - 20) <= 1) && py >= 21 &&
+                             py <= 23;
+            if (eye) {
+                const bool pupil = py == 22 && (px == 11 || px == 20);
+                colour = pupil ? 0 : 15;                             // white with a dark pupil
+            }
+            if (std::abs(px - 15.5) < 5 && py == 32) {
+                colour = 2;                                          // mouth
+            }
+            if (std::abs(px - 15.5) < 1 && (py == 26 || py == 27)) {
+                colour = 8;                                          // nose
+            }
+            const int row = kOldBandFirstRow + kBandRows - 1 - px;
+            const int column = kPortraitBlockFirstColumn + kPortraitBlockWidth - 1 - py;
+            bytes[pixelOffset(column, row)] =
+                static_cast<std::uint8_t>(kPortraitPaletteIndex << 4 | colour);
+        }
+    }
+}
+
+}  // namespace
+
+void writeSheetHeader(std::uint8_t* bytes) {
+    bytes[kSignatureOffset] = 'B';
+    bytes[kSignatureOffset + 1] = 'M';
+    writeLe32(bytes + kFileSizeOffset, static_cast<std::uint32_t>(kSheetFileSize));
+    writeLe32(bytes + kPixelDataOffsetField, static_cast<std::uint32_t>(kPixelDataOffset));
+    writeLe32(bytes + kInfoHeaderSizeOffset, kInfoHeaderSize);
+    writeLe32(bytes + kWidthOffset, static_cast<std::uint32_t>(kSheetWidth));
+    writeLe32(bytes + kHeightOffset, static_cast<std::uint32_t>(kSheetHeight));
+    writeLe16(bytes + kPlanesOffset, 1);
+    writeLe16(bytes + kBitsPerPixelOffset, kBitsPerPixel);
+    writeLe32(bytes + kCompressionOffset, 0);
+    writeLe32(bytes + kImageSizeOffset, 0);
+    writeLe32(bytes + kResolutionOffset, 2835);
+    writeLe32(bytes + kResolutionOffset + 4, 2835);
+    writeLe32(bytes + kColoursUsedOffset, kEntryCount);
+    writeLe32(bytes + kColoursImportantOffset, kEntryCount);
+}
+
+std::vector<std::uint8_t> MakeSampleSheet() {
+    std::vector<std::uint8_t> bytes(kSheetFileSize, 0);
+    writeSheetHeader(bytes.data());
+    fillPalettes(bytes.data());
+    // Sprite area above the old portrait band: picture rows 0-255.
+    for (int i = 0; i < 8; ++i) {
+        figure(bytes.data(), 8 + i * 30, 8, i % 2);
+    }
+    for (int i = 0; i < 4; ++i) {
+        ball(bytes.data(), 24 + i * 64, 70, 14 + i * 2);
+        diamond(bytes.data(), 24 + i * 64, 120, 12 + i * 3);
+    }
+    for (int i = 0; i < 8; ++i) {
+        figure(bytes.data(), 8 + i * 30, 160, (i + 1) % 2);
+        figure(bytes.data(), 8 + i * 30, 200, i % 2);
+    }
+    // Between the two bands: picture rows 256-455.
+    for (int i = 0; i < 3; ++i) {
+        ball(bytes.data(), 40 + i * 88, 300, 24);
+        diamond(bytes.data(), 40 + i * 88, 370, 22);
+        figure(bytes.data(), 32 + i * 88, 415, i % 2);
+    }
+    portrait(bytes.data());
+    return bytes;
+}
+
+}  // namespace sheet

@@ -1,0 +1,46 @@
+#include "sheet_check.h"
+
+#include "sheet_error.h"
+#include "sheet_layout.h"
+
+namespace sheet {
+
+std::optional<std::string> sheetProblem(const std::uint8_t* bytes, std::size_t size) {
+    if (size != kSheetFileSize) {
+        return std::to_string(size) + " bytes long, not " + std::to_string(kSheetFileSize);
+    }
+    if (bytes[kSignatureOffset] != 'B' || bytes[kSignatureOffset + 1] != 'M') {
+        return std::string("no \"BM\" signature");
+    }
+    if (const auto offset = readLe32(bytes + kPixelDataOffsetField); offset != kPixelDataOffset) {
+        return "pixel data at offset " + std::to_string(offset) + ", not " +
+               std::to_string(kPixelDataOffset);
+    }
+    if (const auto info = readLe32(bytes + kInfoHeaderSizeOffset); info != kInfoHeaderSize) {
+        return "info header of " + std::to_string(info) + " bytes, not " +
+               std::to_string(kInfoHeaderSize);
+    }
+    if (const auto width = static_cast<std::int32_t>(readLe32(bytes + kWidthOffset));
+        width != kSheetWidth) {
+        return "width " + std::to_string(width) + ", not " + std::to_string(kSheetWidth);
+    }
+    if (const auto height = static_cast<std::int32_t>(readLe32(bytes + kHeightOffset));
+        height != kSheetHeight) {
+        return "height " + std::to_string(height) + ", not " + std::to_string(kSheetHeight);
+    }
+    if (const auto bits = readLe16(bytes + kBitsPerPixelOffset); bits != kBitsPerPixel) {
+        return std::to_string(bits) + " bits per pixel";
+    }
+    if (const auto compression = readLe32(bytes + kCompressionOffset); compression != 0) {
+        return "compressed (method " + std::to_string(compression) + ")";
+    }
+    return std::nullopt;
+}
+
+void requireSheet(const std::string& path, const std::uint8_t* bytes, std::size_t size) {
+    if (const auto problem = sheetProblem(bytes, size)) {
+        throw SheetError(path + ": not a 256 × 488 8-bit sheet: " + *problem);
+    }
+}
+
+}  // namespace sheet

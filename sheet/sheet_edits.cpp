@@ -1,0 +1,94 @@
+#include "sheet_edits.h"
+
+#include <cstring>
+#include <string>
+
+#include "edit_cycle.h"
+#include "sheet_error.h"
+#include "sheet_layout.h"
+
+namespace sheet {
+
+namespace {
+
+int paletteIndexOfNumber(std::uint8_t number) {
+    if (number < 1 || number > kPaletteCount) {
+        throw SheetError("palette number " + std::to_string(number) + " is not between 1 and " +
+                         std::to_string(kPaletteCount));
+    }
+    return number - 1;
+}
+
+void requireIndex(std::uint8_t index) {
+    if (index >= kPaletteCount) {
+        throw SheetError("palette index " + std::to_string(index) + " is not between 0 and " +
+                         std::to_string(kPaletteCount - 1));
+    }
+}
+
+}  // namespace
+
+void applyPalettesToBytes(std::uint8_t* bytes, std::size_t size, int spriteIndex,
+                          int portraitIndex, bool oldLayout) {
+    // Plain byte loops so that the compiler vectorises them.
+    const auto spriteBits = static_cast<std::uint8_t>(spriteIndex << 4);
+    for (std::size_t i = kPixelDataOffset; i < size; ++i) {
+        bytes[i] = static_cast<std::uint8_t>((bytes[i] & 0x0F) | spriteBits);
+    }
+    const auto portraitBits = static_cast<std::uint8_t>(portraitIndex << 4);
+    const std::size_t first = oldLayout ? kOldPortraitBlockOffset : kNewPortraitBlockOffset;
+    for (int row = 0; row < kPortraitBlockHeight; ++row) {
+        std::uint8_t* line = bytes + first + kRowBytes * static_cast<std::size_t>(row);
+        for (int x = 0; x < kPortraitBlockWidth; ++x) {
+            line[x] = static_cast<std::uint8_t>((line[x] & 0x0F) | portraitBits);
+        }
+    }
+}
+
+void copyPaletteInBytes(std::uint8_t* bytes, int sourceIndex, int targetIndex) {
+    std::memmove(bytes + paletteOffset(targetIndex), bytes + paletteOffset(sourceIndex),
+                 kPaletteBytes);
+}
+
+void moveBandToNewLayout(std::uint8_t* bytes, std::uint8_t* bandBuffer) {
+    std::memcpy(bandBuffer, bytes + kOldBandOffset, kBandBytes);
+    std::memmove(bytes + kNewBandOffset + kBandBytes, bytes + kNewBandOffset, kShiftedRowsBytes);
+    std::memcpy(bytes + kNewBandOffset, bandBuffer, kBandBytes);
+}
+
+void moveBandToOldLayout(std::uint8_t* bytes, std::uint8_t* bandBuffer) {
+    std::memcpy(bandBuffer, bytes + kNewBandOffset, kBandBytes);
+    std::memmove(bytes + kNewBandOffset, bytes + kNewBandOffset + kBandBytes, kShiftedRowsBytes);
+    std::memcpy(bytes + kOldBandOffset, bandBuffer, kBandBytes);
+}
+
+void ApplyPalettes(WorkingState& state, std::uint8_t SpritePalette, std::uint8_t PortraitPalette,
+                   bool OldLayout) {
+    const int sprite = paletteIndexOfNumber(SpritePalette);
+    const int portrait = paletteIndexOfNumber(PortraitPalette);
+    EditSheet(state, [&](WorkingState& s) {
+        applyPalettesToBytes(s.WorkBuffer.data(), static_cast<std::size_t>(s.BytesRead), sprite,
+                             portrait, OldLayout);
+    });
+}
+
+void CopyPalette(WorkingState& state, std::uint8_t Source, std::uint8_t Target) {
+    requireIndex(Source);
+    requireIndex(Target);
+    EditSheet(state,
+              [&](WorkingState& s) { copyPaletteInBytes(s.WorkBuffer.data(), Source, Target); });
+}
+
+void ConvertToNewLayout(WorkingState& state) {
+    EditSheet(state, [](WorkingState& s) {
+        moveBandToNewLayout(s.WorkBuffer.data(), s.BandBuffer.data());
+    });
+}
+
+void RevertToOldLayout(WorkingState& state) {
+    EditSheet(state, [](WorkingState& s) {
+        moveBandToOldLayout(s.WorkBuffer.data(), s.BandBuffer.data());
+    });
+}
+
+}  // namespace sheet

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "file_layer.h"
+#include "sheet_layout.h"
+
+namespace sheet {
+
+// The state that every command shares: one object per program, passed by reference.
+struct WorkingState {
+    // Image of the start of the last file read; bytes beyond BytesRead keep older contents.
+    std::vector<std::uint8_t> WorkBuffer = std::vector<std::uint8_t>(kWorkBufferSize, 0);
+    // Bytes delivered by the last read, and the length of the write-back that follows it.
+    std::int32_t BytesRead = 0;
+    // Path of the loaded Sheet; empty until the first load.
+    std::string SheetPath;
+    // The current folder when the program started; the batch commands resolve against it.
+    std::string WorkFolder;
+    // Scratch space of the band moves.
+    std::vector<std::uint8_t> BandBuffer = std::vector<std::uint8_t>(kBandBufferSize, 0);
+    // The demo sheet being built.
+    std::vector<std::uint8_t> DemoBuffer = std::vector<std::uint8_t>(kDemoBufferSize, 0);
+    std::int32_t DemoWidth = 0;
+    std::int32_t DemoHeight = 0;
+    // Palette indices 0-15 picked by the swatch press and release.
+    std::uint8_t DragSource = 0;
+    std::uint8_t DragTarget = 0;
+    // Called at the end of every edit; the window sets it to reload the sheet view.
+    std::function<void()> ReloadSheetView;
+    // Every file step of every command goes through this layer.
+    FileLayer Files;
+    // Whether any file has been read since start (the demo sheet needs a valid blank header
+    // otherwise).
+    bool AnyFileRead = false;
+};
+
+}  // namespace sheet

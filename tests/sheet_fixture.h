@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Sheets, files and folders made in code for the test suites.
+namespace fixture {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return m_path; }
+    std::string file(const std::string& name) const { return m_path + "/" + name; }
+    // Names of the entries in the folder (or in `sub` below it), sorted.
+    std::vector<std::string> entries(const std::string& sub = "") const;
+
+private:
+    std::string m_path;
+};
+
+// A valid Sheet: standard header, entry e holds bytes (e, 7e, 13e, e ^ 0x5A) mod 256, and pixel
+// byte at offset i holds (i * 31 + i / 256) mod 256, so every palette and colour occurs.
+Bytes makeSheet();
+
+// A valid Sheet whose pixel bytes are all `pixel`.
+Bytes makeUniformSheet(std::uint8_t pixel);
+
+// A header's little-endian fields, set in place.
+void setLe32(Bytes& bytes, std::size_t offset, std::uint32_t value);
+void setLe16(Bytes& bytes, std::size_t offset, std::uint16_t value);
+
+void writeBytes(const std::string& path, const Bytes& bytes);
+Bytes readBytes(const std::string& path);
+bool fileExists(const std::string& path);
+
+// The offsets at which two byte strings of the same length differ.
+std::vector<std::size_t> differingOffsets(const Bytes& a, const Bytes& b);
+
+}  // namespace fixture
