@@ -8,18 +8,22 @@ namespace sheet {
 
 inline constexpr const char* kDemoSheetName = "demosprite.bmp";
 
-// A blank demo sheet of Width x Height in DemoBuffer, carrying the header and colour table of the
-// last file read.
+// A blank demo sheet of Width x Height in DemoBuffer (all pixels 0), carrying the header and
+// colour table of the last file read with the width and height written in. When no file has been
+// read since start it gets a valid 8-bit bitmap header and an all-zero colour table instead.
+// Throws SheetError when Width x Height does not fit DemoBuffer.
 void PrepareDemoSheet(WorkingState& state, std::int32_t Width, std::int32_t Height);
 
-// The drawing step of the demo sequence; it leaves DemoWidth 256 and DemoHeight 488.
+// The drawing step of the demo sequence; it draws nothing and leaves DemoWidth 256 and
+// DemoHeight 488.
 void DrawDemoPart(WorkingState& state, std::int32_t A, std::int32_t B, std::int32_t C,
                   std::int32_t D, std::int32_t E, std::int32_t F, std::int32_t G);
 
-// Writes the demo sheet to "demosprite.bmp" under WorkFolder.
+// Replaces "demosprite.bmp" under WorkFolder with the demo sheet, safely.
 void SaveDemoSheet(WorkingState& state);
 
-// The whole demo sequence of the "Custom demo sprite" button.
+// The whole demo sequence of the "Custom demo sprite" button: prepare 256 x 488, the two drawing
+// steps, save.
 void MakeDemoSheet(WorkingState& state);
 
 }  // namespace sheet

@@ -1,0 +1,195 @@
+#include "release_export.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "palette_use.h"
+#include "release_layout.h"
+#include "sheet_check.h"
+#include "sheet_error.h"
+#include "sheet_layout.h"
+
+namespace sheet {
+
+namespace {
+
+// Names are compared without regard to case in ASCII letters, as the platform the release
+// folders come from does; other bytes compare as they are.
+char foldCase(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string foldedCase(const std::string& name) {
+    std::string folded = name;
+    std::transform(folded.begin(), folded.end(), folded.begin(), foldCase);
+    return folded;
+}
+
+bool equalIgnoringCase(const std::string& a, const std::string& b) {
+    return foldedCase(a) == foldedCase(b);
+}
+
+// Orders names without regard to case; names that differ only in case keep a fixed order.
+bool lessIgnoringCase(const std::string& a, const std::string& b) {
+    const std::string foldedA = foldedCase(a);
+    const std::string foldedB = foldedCase(b);
+    return foldedA != foldedB ? foldedA < foldedB : a < b;
+}
+
+// Whether `name` matches "*.bmp" without regard to case.
+bool isSheetName(const std::string& name) {
+    return name.size() >= kExtensionLength &&
+           equalIgnoringCase(name.substr(name.size() - kExtensionLength), kSheetExtension);
+}
+
+// The regular files of `folder` that match "*.bmp", sorted by name without regard to case; none
+// when there is no such folder.
+std::vector<std::string> findSheets(FileLayer& files, const std::string& folder) {
+    std::vector<std::string> names;
+    if (!files.isFolder(folder)) {
+        return names;
+    }
+    for (const FolderEntry& entry : files.listFolder(folder)) {
+        if (entry.isRegularFile && isSheetName(entry.name)) {
+            names.push_back(entry.name);
+        }
+    }
+    std::sort(names.begin(), names.end(), lessIgnoringCase);
+    return names;
+}
+
+// The raw sheet for the demo sheet `name`: the file of exactly that name, else the first file
+// whose name matches it without regard to case, else the exact name (whose read then fails and
+// names the missing file).
+std::string rawSheetPath(FileLayer& files, const std::string& rawFolder, const std::string& name) {
+    const std::string exact = joinPath(rawFolder, name);
+    if (!files.isFolder(rawFolder)) {
+        return exact;
+    }
+    std::vector<std::string> matches;
+    for (const FolderEntry& entry : files.listFolder(rawFolder)) {
+        if (!entry.isRegularFile) {
+            continue;
+        }
+        if (entry.name == name) {
+            return exact;
+        }
+        if (equalIgnoringCase(entry.name, name)) {
+            matches.push_back(entry.name);
+        }
+    }
+    if (matches.empty()) {
+        return exact;
+    }
+    return joinPath(rawFolder, *std::min_element(matches.begin(), matches.end(), lessIgnoringCase));
+}
+
+// Reads the Sheet at `path` into WorkBuffer and refuses anything that is not a Sheet, so that no
+// output is ever cut from bytes an earlier file left behind.
+void readSheetFile(WorkingState& state, const std::string& path) {
+    const std::size_t n = state.Files.readFile(path, FileLayer::kReadOnly, state.WorkBuffer.data(),
+                                               std::min(kSheetFileSize, state.WorkBuffer.size()));
+    state.BytesRead = static_cast<std::int32_t>(n);
+    state.AnyFileRead = true;
+    requireSheet(path, state.WorkBuffer.data(), n);
+}
+
+using ColourTable = std::array<std::uint8_t, kColourTableSize>;
+
+ColourTable keepColourTable(const WorkingState& state) {
+    ColourTable kept{};
+    std::copy_n(state.WorkBuffer.begin() + static_cast<std::ptrdiff_t>(kColourTableOffset),
+                kColourTableSize, kept.begin());
+    return kept;
+}
+
+// Puts palette p of `kept` into the place of palette 0 of WorkBuffer.
+void placePalette(WorkingState& state, const ColourTable& kept, int p) {
+    const std::size_t from = paletteOffset(p) - kColourTableOffset;
+    std::memcpy(state.WorkBuffer.data() + paletteOffset(kReleasePaletteSlot), kept.data() + from,
+                kPaletteBytes);
+}
+
+// The header of a portrait file: the raw sheet's, with the size fields written whole.
+void writePortraitHeader(std::uint8_t* bytes) {
+    writeLe32(bytes + kFileSizeOffset, static_cast<std::uint32_t>(kPortraitFileSize));
+    writeLe32(bytes + kWidthOffset, static_cast<std::uint32_t>(kPortraitFileWidth));
+    writeLe32(bytes + kHeightOffset, static_cast<std::uint32_t>(kPortraitFileHeight));
+    writeLe32(bytes + kImageSizeOffset, static_cast<std::uint32_t>(kPortraitPixelBytes));
+    writeLe32(bytes + kColoursUsedOffset, kPortraitColoursUsed);
+    writeLe32(bytes + kColoursImportantOffset, kPortraitColoursImportant);
+}
+
+// Cuts the old-layout portrait block into pixel bytes 1078-2613, upright. The source lies wholly
+// above the destination, so the raw pixels it reads are never ones it has written.
+void cutPortrait(std::uint8_t* bytes) {
+    for (int row = 0; row < kPortraitFileHeight; ++row) {
+        for (int column = 0; column < kPortraitFileWidth; ++column) {
+            bytes[portraitTargetOffset(row, column)] = bytes[portraitSourceOffset(row, column)];
+        }
+    }
+}
+
+std::string outputName(const std::string& name, const char* mark, int number) {
+    const std::string base = name.substr(0, name.size() - kExtensionLength);
+    const std::string ext = name.substr(name.size() - kExtensionLength);
+    return base + mark + std::to_string(number) + ext;
+}
+
+void writeOutput(WorkingState& state, const std::string& path, std::size_t size,
+                 const WrittenFile& written) {
+    state.Files.writeFileSafely(path, state.WorkBuffer.data(), size);
+    if (written) {
+        written(path);
+    }
+}
+
+}  // namespace
+
+void BuildRelease(WorkingState& state, const std::string& DemoFolder, const WrittenFile& written) {
+    const std::vector<std::string> names = findSheets(state.Files, DemoFolder);
+    if (names.empty()) {
+        return;
+    }
+    const std::string rawFolder = joinPath(state.WorkFolder, kRawFolder);
+    const std::string releaseFolder = joinPath(state.WorkFolder, kReleaseFolder);
+    if (!state.Files.isFolder(releaseFolder)) {
+        throw SheetError(releaseFolder +
+                         ": the release folder is missing; the export writes into it and does not "
+                         "create it");
+    }
+
+    for (const std::string& name : names) {
+        // One copy of the demo sheet per sprite palette in use, that palette in slot 0.
+        readSheetFile(state, joinPath(DemoFolder, name));
+        const ColourTable demoPalettes = keepColourTable(state);
+        for (int p = kFirstSpritePalette; p <= kLastSpritePalette; ++p) {
+            placePalette(state, demoPalettes, p);
+            if (PaletteInUse(state.WorkBuffer.data(), kReleasePaletteSlot)) {
+                const int number = p - kFirstSpritePalette + 1;
+                writeOutput(state,
+                            joinPath(releaseFolder, outputName(name, kSpriteFileMark, number)),
+                            static_cast<std::size_t>(state.BytesRead), written);
+            }
+        }
+
+        // One upright portrait per portrait palette in use, cut from the raw sheet.
+        readSheetFile(state, rawSheetPath(state.Files, rawFolder, name));
+        const ColourTable rawPalettes = keepColourTable(state);
+        writePortraitHeader(state.WorkBuffer.data());
+        for (int p = kFirstPortraitPalette; p <= kLastPortraitPalette; ++p) {
+            placePalette(state, rawPalettes, p);
+            if (PaletteInUse(state.WorkBuffer.data(), kReleasePaletteSlot)) {
+                cutPortrait(state.WorkBuffer.data());
+                const int number = p - kFirstPortraitPalette + 1;
+                writeOutput(state,
+                            joinPath(releaseFolder, outputName(name, kPortraitFileMark, number)),
+                            kPortraitFileSize, written);
+            }
+        }
+    }
+}
+
+}  // namespace sheet
