@@ -32,6 +32,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     app.fallthrough(false);
     addEditCommands(app, context);
     addInfoCommand(app, context);
+    addPaletteCommands(app, context);
     addSampleCommand(app, context);
 
     // CLI11 wants the arguments last to first.

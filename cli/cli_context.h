@@ -29,6 +29,7 @@ struct CliContext {
 // Each group of commands registers its subcommands here.
 void addEditCommands(CLI::App& app, CliContext& context);
 void addInfoCommand(CLI::App& app, CliContext& context);
+void addPaletteCommands(CLI::App& app, CliContext& context);
 void addSampleCommand(CLI::App& app, CliContext& context);
 
 // Runs sheetpal-cli on `args` (without the program name) and returns its exit status.

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "file_layer.h"
+#include "sheet_layout.h"
+
+// One palette of sixteen colours as a file that other palette and sprite editors read and write:
+// JASC-PAL (.pal), GIMP (.gpl) or an Adobe colour table (.act), chosen by the file's extension.
+namespace sheet {
+
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+using PaletteColours = std::array<Rgb, kColoursPerPalette>;
+
+enum class PaletteFormat { Jasc, Gimp, Act };
+
+// The largest palette file that is read; real ones are a few kilobytes at most.
+inline constexpr std::size_t kPaletteFileLimit = 1 << 20;
+
+// Adobe colour table: 256 RGB triples, then a big-endian colour count and transparent index.
+inline constexpr std::size_t kActColourCount = 256;
+inline constexpr std::size_t kActTableBytes = 3 * kActColourCount;
+inline constexpr std::size_t kActCountOffset = kActTableBytes;
+inline constexpr std::size_t kActTransparentOffset = kActCountOffset + 2;
+inline constexpr std::size_t kActFileBytes = kActTransparentOffset + 2;
+inline constexpr std::uint16_t kActNoTransparent = 0xFFFF;
+
+// The format that the extension of `path` names, compared without regard to case; throws
+// SheetError naming the file when it is none of .pal, .gpl and .act.
+PaletteFormat paletteFormatOf(const std::string& path);
+
+// A short name of the format for messages: "JASC-PAL", "GIMP palette", "Adobe colour table".
+const char* paletteFormatName(PaletteFormat format);
+
+// The bytes of a palette file; `name` goes into the GIMP "Name:" line.
+std::vector<std::uint8_t> encodePalette(PaletteFormat format, const PaletteColours& colours,
+                                        const std::string& name);
+
+// The first sixteen colours of a palette file's bytes. Throws SheetError "<path>: ..." saying
+// why when they do not parse or hold fewer than sixteen colours.
+PaletteColours decodePalette(PaletteFormat format, const std::uint8_t* bytes, std::size_t size,
+                             const std::string& path);
+
+// Reads and decodes the palette file at `path`, its format chosen by the extension.
+PaletteColours readPaletteFile(FileLayer& files, const std::string& path);
+
+// Writes `colours` to `path` safely, in the format its extension names.
+void writePaletteFile(FileLayer& files, const std::string& path, const PaletteColours& colours,
+                      const std::string& name);
+
+}  // namespace sheet
