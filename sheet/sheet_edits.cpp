@@ -26,14 +26,39 @@ void requireIndex(std::uint8_t index) {
     }
 }
 
+// The pixel pass runs at the speed of memory: on x86-64 the loader picks a 256-bit version when
+// the processor has one and the baseline 128-bit one otherwise, without asking the build for a
+// particular processor.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
+#define SHEETPAL_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define SHEETPAL_VECTOR_CLONES
+#endif
+
+// Sets the high four bits of `count` bytes to `highBits`, keeping the low four. Plain loops: the
+// inner one has a fixed count, so that the compiler vectorises it fully even at -O2.
+SHEETPAL_VECTOR_CLONES
+void setPaletteBits(std::uint8_t* bytes, std::size_t count, std::uint8_t highBits) {
+    constexpr std::size_t kChunk = 64;
+    std::size_t i = 0;
+    for (; i + kChunk <= count; i += kChunk) {
+        std::uint8_t* chunk = bytes + i;
+        for (std::size_t j = 0; j < kChunk; ++j) {
+            chunk[j] = static_cast<std::uint8_t>((chunk[j] & 0x0F) | highBits);
+        }
+    }
+    for (; i < count; ++i) {
+        bytes[i] = static_cast<std::uint8_t>((bytes[i] & 0x0F) | highBits);
+    }
+}
+
 }  // namespace
 
-void applyPalettesToBytes(std::uint8_t* bytes, std::size_t size, int spriteIndex,
-                          int portraitIndex, bool oldLayout) {
-    // Plain byte loops so that the compiler vectorises them.
+void applyPalettesToBytes(std::uint8_t* bytes, std::size_t size, int spriteIndex, int portraitIndex,
+                          bool oldLayout) {
     const auto spriteBits = static_cast<std::uint8_t>(spriteIndex << 4);
-    for (std::size_t i = kPixelDataOffset; i < size; ++i) {
-        bytes[i] = static_cast<std::uint8_t>((bytes[i] & 0x0F) | spriteBits);
+    if (size > kPixelDataOffset) {
+        setPaletteBits(bytes + kPixelDataOffset, size - kPixelDataOffset, spriteBits);
     }
     const auto portraitBits = static_cast<std::uint8_t>(portraitIndex << 4);
     const std::size_t first = oldLayout ? kOldPortraitBlockOffset : kNewPortraitBlockOffset;
