@@ -33,6 +33,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     addEditCommands(app, context);
     addInfoCommand(app, context);
     addPaletteCommands(app, context);
+    addReleaseCommands(app, context);
     addSampleCommand(app, context);
 
     // CLI11 wants the arguments last to first.

@@ -30,6 +30,7 @@ struct CliContext {
 void addEditCommands(CLI::App& app, CliContext& context);
 void addInfoCommand(CLI::App& app, CliContext& context);
 void addPaletteCommands(CLI::App& app, CliContext& context);
+void addReleaseCommands(CLI::App& app, CliContext& context);
 void addSampleCommand(CLI::App& app, CliContext& context);
 
 // Runs sheetpal-cli on `args` (without the program name) and returns its exit status.
