@@ -146,20 +146,20 @@ PaletteColours decodeJasc(const std::uint8_t* bytes, std::size_t size, const std
     if (*count < kColoursPerPalette) {
         refuseTooFew(path, static_cast<std::size_t>(*count));
     }
-    const std::size_t available = lines.size() - 3;
-    if (available < kColoursPerPalette) {
-        refuse(path, "says it holds " + std::to_string(*count) + " colours but only " +
-                         std::to_string(available) + " follow; a palette needs " +
-                         std::to_string(kColoursPerPalette));
-    }
+    const std::size_t available = std::min(lines.size() - 3, std::size_t{kColoursPerPalette});
     PaletteColours colours{};
-    for (std::size_t i = 0; i < colours.size(); ++i) {
+    for (std::size_t i = 0; i < available; ++i) {
         const Line& line = lines[3 + i];
         const auto colour = parseColour(line.text);
         if (!colour) {
             refuseColourLine(path, line);
         }
         colours[i] = *colour;
+    }
+    if (available < colours.size()) {
+        refuse(path, "says it holds " + std::to_string(*count) + " colours but only " +
+                         std::to_string(available) + " follow; a palette needs " +
+                         std::to_string(kColoursPerPalette));
     }
     return colours;
 }
