@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test run clean
+.PHONY: deps configure build test run clean package
 
 deps:
 	@scripts/install-deps
@@ -20,6 +20,9 @@ test: build
 
 run: build
 	$(BUILD_DIR)/bin/sheetpal-cli --help
+
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,0 +1,19 @@
+# `make package`: a Debian package of everything `cmake --install` puts in place, with its
+# run-time dependencies (the Qt and C++ libraries) worked out by dpkg-shlibdeps.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME sheetpal)
+set(CPACK_PACKAGE_VENDOR "Sheetpal developers")
+set(CPACK_PACKAGE_CONTACT "Sheetpal developers <sheetpal@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Sheetpal shows an 8-bit 256 x 488 BMP sprite sheet beside swatches of its sixteen palettes,\n\
+reassigns the sprite and portrait palettes, copies palettes, edits single colours, imports and\n\
+exports palettes as JASC-PAL, GIMP and Adobe colour table files, and moves the portrait band\n\
+between the old and the new sheet layout. sheetpal-cli does the same from a shell.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)
