@@ -1,0 +1,98 @@
+// sheetpal-cli release and demo, run in process and, once, as the installed program.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli_context.h"
+#include "release_test_folders.h"
+#include "sheet_fixture.h"
+
+namespace {
+
+using fixture::Bytes;
+using namespace release_fixture;
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun cli(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = cli::runCli(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+Bytes sheetUsing(int sprite, int portrait) {
+    return withPaletteByte(withPaletteByte(blankPaletteSheet(), sprite, 0, 9), portrait, 0, 9);
+}
+
+TEST(ReleaseCli, PrintsEachWrittenFileAndTheCount) {
+    WorkFolder folder;
+    fixture::writeBytes(folder.demo("hero.bmp"), sheetUsing(2, 12));
+    fixture::writeBytes(folder.raw("hero.bmp"), sheetUsing(2, 12));
+    const CliRun run = cli({"release", "--work-folder", folder.path()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, folder.release("hero_S3.bmp") + "\n" + folder.release("hero_P5.bmp") +
+                           "\n2 files written\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(ReleaseCli, FailureExitsWith1AndKeepsWhatWasWritten) {
+    WorkFolder folder;
+    fixture::writeBytes(folder.demo("hero.bmp"), sheetUsing(0, 8));
+    const CliRun run = cli({"release", "--work-folder", folder.path()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, folder.release("hero_S1.bmp") + "\n1 file written\n");
+    EXPECT_EQ(run.err.rfind("sheetpal-cli: " + folder.raw("hero.bmp") + ": ", 0), 0u) << run.err;
+    EXPECT_EQ(folder.entries("release"), std::vector<std::string>{"hero_S1.bmp"});
+}
+
+TEST(ReleaseCli, MissingWorkFolderIsAUsageError) {
+    fixture::TempFolder folder;
+    const CliRun run = cli({"release", "--work-folder", folder.file("nowhere")});
+    EXPECT_EQ(run.status, 2);
+}
+
+TEST(DemoCli, FromASheetCarriesItsColourTable) {
+    fixture::TempFolder folder;
+    const Bytes loaded = fixture::makeSheet();
+    fixture::writeBytes(folder.file("hero.bmp"), loaded);
+    const CliRun run =
+        cli({"demo", "--work-folder", folder.path(), "--from", folder.file("hero.bmp")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    Bytes expected(loaded.begin(), loaded.begin() + kPixels);
+    expected.resize(kSheetSize, 0);
+    EXPECT_EQ(fixture::readBytes(folder.file("demosprite.bmp")), expected);
+    EXPECT_EQ(fixture::readBytes(folder.file("hero.bmp")), loaded);
+}
+
+TEST(DemoCli, FromAFileThatIsNoSheetWritesNothing) {
+    fixture::TempFolder folder;
+    fixture::writeBytes(folder.file("small.bmp"), Bytes(2614, 1));
+    const CliRun run =
+        cli({"demo", "--work-folder", folder.path(), "--from", folder.file("small.bmp")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(folder.file("small.bmp")), std::string::npos) << run.err;
+    EXPECT_FALSE(fixture::fileExists(folder.file("demosprite.bmp")));
+}
+
+// The program itself, in the work folder and without --work-folder.
+TEST(ReleaseCli, ProgramWorksOnTheCurrentFolder) {
+    WorkFolder folder;
+    fixture::writeBytes(folder.demo("hero.bmp"), sheetUsing(0, 15));
+    fixture::writeBytes(folder.raw("hero.bmp"), sheetUsing(0, 15));
+    const std::string command = "cd '" + folder.path() + "' && '" + SHEETPAL_CLI +
+                                "' release > out.txt && '" + SHEETPAL_CLI + "' demo >> out.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(folder.entries("release"), (std::vector<std::string>{"hero_P8.bmp", "hero_S1.bmp"}));
+    EXPECT_EQ(fixture::readBytes(folder.release("hero_P8.bmp")).size(), kPortraitSize);
+    EXPECT_EQ(fixture::readBytes(folder.path() + "/demosprite.bmp").size(), kSheetSize);
+}
+
+}  // namespace

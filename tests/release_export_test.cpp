@@ -1,0 +1,390 @@
+#include "release_export.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "file_layer.h"
+#include "release_test_folders.h"
+#include "sheet_error.h"
+#include "sheet_fixture.h"
+#include "working_state.h"
+
+namespace {
+
+using fixture::Bytes;
+using namespace release_fixture;
+
+// The export over `folder`, with the names of the files it wrote, in order.
+std::vector<std::string> runExport(sheet::WorkingState& state, const WorkFolder& folder) {
+    std::vector<std::string> written;
+    state.WorkFolder = folder.path();
+    sheet::BuildRelease(state, folder.demoFolder(), [&](const std::string& path) {
+        written.push_back(std::filesystem::path(path).filename().string());
+    });
+    return written;
+}
+
+// A sheet with blank palettes except palettes p, each with a single byte of 1.
+Bytes sheetUsing(std::initializer_list<int> palettes) {
+    Bytes sheet = blankPaletteSheet();
+    for (const int p : palettes) {
+        sheet = withPaletteByte(sheet, p, 5, 1);
+    }
+    return sheet;
+}
+
+// A sheet whose palettes first-last have every byte `value`, the rest blank.
+Bytes sheetFilled(int first, int last, std::uint8_t value) {
+    Bytes sheet = blankPaletteSheet();
+    for (int p = first; p <= last; ++p) {
+        for (std::size_t b = 0; b < kPaletteSize; ++b) {
+            sheet[paletteAt(p) + b] = value;
+        }
+    }
+    return sheet;
+}
+
+// Palettes whose bytes are a mix of 0 and 255 only.
+Bytes sheetOfZeroAnd255() {
+    Bytes sheet = blankPaletteSheet();
+    for (std::size_t at = kTable; at < kPixels; at += 3) {
+        sheet[at] = 255;
+    }
+    return sheet;
+}
+
+Bytes shortFile(std::size_t size) {
+    Bytes sheet = fixture::makeSheet();
+    sheet.resize(size);
+    return sheet;
+}
+
+Bytes narrowSheet() {
+    Bytes sheet = sheetUsing({0, 8});
+    fixture::setLe32(sheet, 18, 255);
+    return sheet;
+}
+
+std::vector<std::string> allOutputs(const std::string& base, const std::string& ext) {
+    std::vector<std::string> names;
+    for (const char* mark : {"_S", "_P"}) {
+        for (int n = 1; n <= 8; ++n) {
+            names.push_back(base + mark + std::to_string(n) + ext);
+        }
+    }
+    return names;
+}
+
+struct NamedFile {
+    std::string name;
+    Bytes bytes;
+};
+
+struct ExportCase {
+    std::string name;
+    std::vector<NamedFile> demos;
+    std::vector<NamedFile> raws;
+    // Folders in "raw demo" named like sheets.
+    std::vector<std::string> demoFolders;
+    // Output names in the order they are written.
+    std::vector<std::string> written;
+    // Part of the failure's message; empty when the export succeeds.
+    std::string error;
+};
+
+void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.name; }
+
+class ExportCases : public testing::TestWithParam<ExportCase> {};
+
+TEST_P(ExportCases, WritesTheFilesInOrderAndStopsAtAFailure) {
+    const ExportCase& c = GetParam();
+    WorkFolder folder;
+    for (const auto& demo : c.demos) {
+        fixture::writeBytes(folder.demo(demo.name), demo.bytes);
+    }
+    for (const auto& raw : c.raws) {
+        fixture::writeBytes(folder.raw(raw.name), raw.bytes);
+    }
+    for (const auto& sub : c.demoFolders) {
+        std::filesystem::create_directory(folder.demo(sub));
+    }
+
+    sheet::WorkingState state;
+    std::vector<std::string> written;
+    state.WorkFolder = folder.path();
+    const auto note = [&](const std::string& path) {
+        written.push_back(std::filesystem::path(path).filename().string());
+    };
+    if (c.error.empty()) {
+        sheet::BuildRelease(state, folder.demoFolder(), note);
+    } else {
+        try {
+            sheet::BuildRelease(state, folder.demoFolder(), note);
+            ADD_FAILURE() << "the export did not fail";
+        } catch (const sheet::SheetError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(written, c.written);
+
+    std::vector<std::string> sorted = c.written;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(folder.entries("release"), sorted);
+}
+
+const Bytes kBlank = blankPaletteSheet();
+
+INSTANTIATE_TEST_SUITE_P(
+    Release, ExportCases,
+    testing::Values(
+        ExportCase{"AllPalettesZero", {{"hero.bmp", kBlank}}, {{"hero.bmp", kBlank}}, {}, {}, ""},
+        ExportCase{"Only255",
+                   {{"hero.bmp", sheetFilled(0, 7, 255)}},
+                   {{"hero.bmp", sheetFilled(8, 15, 255)}},
+                   {},
+                   {},
+                   ""},
+        ExportCase{"OnlyZeroAnd255",
+                   {{"hero.bmp", sheetOfZeroAnd255()}},
+                   {{"hero.bmp", sheetOfZeroAnd255()}},
+                   {},
+                   {},
+                   ""},
+        ExportCase{"OneByteOf1",
+                   {{"hero.bmp", withPaletteByte(sheetFilled(0, 15, 255), 3, 63, 1)}},
+                   {{"hero.bmp", withPaletteByte(sheetFilled(0, 15, 255), 15, 0, 1)}},
+                   {},
+                   {"hero_S4.bmp", "hero_P8.bmp"},
+                   ""},
+        ExportCase{"ReservedByteOnly",
+                   {{"hero.bmp", withPaletteByte(kBlank, 0, 3, 0x80)}},
+                   {{"hero.bmp", withPaletteByte(kBlank, 8, 63, 0x80)}},
+                   {},
+                   {"hero_S1.bmp", "hero_P1.bmp"},
+                   ""},
+        ExportCase{"DemoPortraitAndRawSpritePalettesDoNotCount",
+                   {{"hero.bmp", sheetFilled(8, 15, 7)}},
+                   {{"hero.bmp", sheetFilled(0, 7, 7)}},
+                   {},
+                   {},
+                   ""},
+        ExportCase{"EveryPaletteInUse",
+                   {{"hero.bmp", fixture::makeSheet()}},
+                   {{"hero.bmp", fixture::makeSheet()}},
+                   {},
+                   allOutputs("hero", ".bmp"),
+                   ""},
+        ExportCase{"ExtensionKeepsItsCase",
+                   {{"HERO.BMP", sheetUsing({1})}},
+                   {{"HERO.BMP", sheetUsing({9})}},
+                   {},
+                   {"HERO_S2.BMP", "HERO_P2.BMP"},
+                   ""},
+        ExportCase{"RawSheetFoundWithoutRegardToCase",
+                   {{"Hero.Bmp", sheetUsing({0})}},
+                   {{"HERO.bmp", sheetUsing({8})}},
+                   {},
+                   {"Hero_S1.Bmp", "Hero_P1.Bmp"},
+                   ""},
+        ExportCase{"RawSheetOfExactlyTheNameFirst",
+                   {{"a.bmp", sheetUsing({0})}},
+                   {{"A.BMP", sheetUsing({9})}, {"a.bmp", sheetUsing({8})}},
+                   {},
+                   {"a_S1.bmp", "a_P1.bmp"},
+                   ""},
+        ExportCase{
+            "NameOrderWithoutRegardToCaseAndOnlyBmpFiles",
+            {{"b.bmp", sheetUsing({0})},
+             {"A.bmp", sheetUsing({0})},
+             {"C.BMP", sheetUsing({0})},
+             {"notes.txt", sheetUsing({0})},
+             {"d.bmp.bak", sheetUsing({0})}},
+            {{"A.bmp", sheetUsing({8})}, {"b.bmp", sheetUsing({8})}, {"C.BMP", sheetUsing({8})}},
+            {"e.bmp"},
+            {"A_S1.bmp", "A_P1.bmp", "b_S1.bmp", "b_P1.bmp", "C_S1.BMP", "C_P1.BMP"},
+            ""},
+        ExportCase{"NoDemoSheets", {{"notes.txt", sheetUsing({0})}}, {}, {"e.bmp"}, {}, ""},
+        ExportCase{"DemoSheetWithoutItsRawSheet",
+                   {{"a.bmp", sheetUsing({0, 2})}, {"b.bmp", sheetUsing({0})}},
+                   {{"b.bmp", sheetUsing({8})}},
+                   {},
+                   {"a_S1.bmp", "a_S3.bmp"},
+                   "/raw/a.bmp"},
+        ExportCase{"DemoSheetThatIsNoSheet",
+                   {{"a.bmp", shortFile(5000)}, {"b.bmp", sheetUsing({0})}},
+                   {{"a.bmp", sheetUsing({8})}, {"b.bmp", sheetUsing({8})}},
+                   {},
+                   {},
+                   "/raw demo/a.bmp: not a 256"},
+        ExportCase{"RawSheetThatIsNoSheet",
+                   {{"a.bmp", sheetUsing({0})}},
+                   {{"a.bmp", narrowSheet()}},
+                   {},
+                   {"a_S1.bmp"},
+                   "/raw/a.bmp: not a 256"}),
+    [](const testing::TestParamInfo<ExportCase>& c) { return c.param.name; });
+
+// A raw sheet whose header fields and pixels differ from the demo sheet's, with the image-size
+// and colour-count fields that many writers store.
+Bytes rawSheet() {
+    Bytes raw = fixture::makeSheet();
+    fixture::setLe32(raw, 34, 124928);
+    fixture::setLe32(raw, 38, 2835);
+    fixture::setLe32(raw, 42, 2835);
+    fixture::setLe32(raw, 6, 0x01020304);
+    for (std::size_t i = kPixels; i < raw.size(); ++i) {
+        raw[i] = static_cast<std::uint8_t>(raw[i] ^ 0xA5);
+    }
+    for (std::size_t i = kTable; i < kPixels; ++i) {
+        raw[i] = static_cast<std::uint8_t>(raw[i] + 11);
+    }
+    return raw;
+}
+
+TEST(Release, EveryFileHoldsTheExpectedBytes) {
+    WorkFolder folder;
+    const Bytes demo = fixture::makeSheet();
+    const Bytes raw = rawSheet();
+    fixture::writeBytes(folder.demo("hero.bmp"), demo);
+    fixture::writeBytes(folder.raw("hero.bmp"), raw);
+
+    sheet::WorkingState state;
+    state.SheetPath = "loaded.bmp";
+    bool reloaded = false;
+    state.ReloadSheetView = [&] { reloaded = true; };
+    ASSERT_EQ(runExport(state, folder), allOutputs("hero", ".bmp"));
+    for (int n = 1; n <= 8; ++n) {
+        const std::string s = "hero_S" + std::to_string(n) + ".bmp";
+        const std::string p = "hero_P" + std::to_string(n) + ".bmp";
+        EXPECT_EQ(fixture::readBytes(folder.release(s)), expectedSpriteFile(demo, n - 1)) << s;
+        EXPECT_EQ(fixture::readBytes(folder.release(p)), expectedPortraitFile(raw, n + 7)) << p;
+    }
+    EXPECT_EQ(state.SheetPath, "loaded.bmp");
+    EXPECT_FALSE(reloaded);
+}
+
+TEST(Release, PortraitHeaderHasItsSizeFieldsWholeAndTheRestFromTheRawSheet) {
+    WorkFolder folder;
+    const Bytes raw = rawSheet();
+    fixture::writeBytes(folder.demo("hero.bmp"), kBlank);
+    fixture::writeBytes(folder.raw("hero.bmp"), raw);
+    sheet::WorkingState state;
+    runExport(state, folder);
+
+    const Bytes p = fixture::readBytes(folder.release("hero_P1.bmp"));
+    ASSERT_EQ(p.size(), 2614u);
+    const auto le32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(p[at] | p[at + 1] << 8 | p[at + 2] << 16 |
+                                          p[at + 3] << 24);
+    };
+    EXPECT_EQ(le32(2), 2614u);
+    EXPECT_EQ(le32(18), 32u);
+    EXPECT_EQ(le32(22), 48u);
+    EXPECT_EQ(le32(34), 1536u);  // a byte patch of 124928 would leave 67072 here
+    EXPECT_EQ(le32(46), 0u);
+    EXPECT_EQ(le32(50), 0u);
+    for (const auto& [first, last] : {std::pair{0, 2}, {6, 18}, {26, 34}, {38, 46}}) {
+        for (int at = first; at < last; ++at) {
+            EXPECT_EQ(p[static_cast<std::size_t>(at)], raw[static_cast<std::size_t>(at)])
+                << "header byte " << at;
+        }
+    }
+}
+
+TEST(Release, PortraitCornersComeFromTheOldLayoutBlockTurnedUpright) {
+    WorkFolder folder;
+    Bytes raw = sheetUsing({8});
+    // Stored rows 231 and 200, columns 80 and 127: the corners of the old-layout block.
+    raw[60294] = 0x11;             // row 231, column 80
+    raw[60294 - 256 * 31] = 0x22;  // row 200, column 80
+    raw[60294 + 47] = 0x33;        // row 231, column 127
+    raw[52358 + 47] = 0x44;        // row 200, column 127
+    fixture::writeBytes(folder.demo("hero.bmp"), kBlank);
+    fixture::writeBytes(folder.raw("hero.bmp"), raw);
+    sheet::WorkingState state;
+    runExport(state, folder);
+
+    const Bytes p = fixture::readBytes(folder.release("hero_P1.bmp"));
+    ASSERT_EQ(p.size(), 2614u);
+    EXPECT_EQ(p[1078], 0x11);            // stored row 0, column 0
+    EXPECT_EQ(p[1078 + 31], 0x22);       // stored row 0, column 31
+    EXPECT_EQ(p[1078 + 32 * 47], 0x33);  // stored row 47, column 0
+    EXPECT_EQ(p[2613], 0x44);            // stored row 47, column 31
+}
+
+TEST(Release, MissingReleaseFolderIsReportedBeforeAnyRead) {
+    WorkFolder folder(false);
+    fixture::writeBytes(folder.demo("hero.bmp"), fixture::makeSheet());
+    fixture::writeBytes(folder.raw("hero.bmp"), fixture::makeSheet());
+    sheet::WorkingState state;
+    try {
+        runExport(state, folder);
+        ADD_FAILURE() << "the export did not fail";
+    } catch (const sheet::SheetError& e) {
+        EXPECT_NE(std::string(e.what()).find(folder.path() + "/release"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(state.AnyFileRead);
+    EXPECT_EQ(state.BytesRead, 0);
+    EXPECT_EQ(folder.entries(""), (std::vector<std::string>{"raw", "raw demo"}));
+}
+
+TEST(Release, MissingDemoFolderExportsNothing) {
+    WorkFolder folder;
+    std::filesystem::remove(folder.demoFolder());
+    sheet::WorkingState state;
+    EXPECT_TRUE(runExport(state, folder).empty());
+    EXPECT_FALSE(state.AnyFileRead);
+}
+
+TEST(Release, StaleOutputsAreReplacedAndOthersLeftAlone) {
+    WorkFolder folder;
+    const Bytes demo = sheetUsing({0});
+    const Bytes raw = sheetUsing({8});
+    fixture::writeBytes(folder.demo("hero.bmp"), demo);
+    fixture::writeBytes(folder.raw("hero.bmp"), raw);
+    const Bytes stale(200000, 0xEE);
+    fixture::writeBytes(folder.release("hero_S1.bmp"), Bytes(10, 0xEE));
+    fixture::writeBytes(folder.release("hero_P1.bmp"), stale);
+    fixture::writeBytes(folder.release("hero_S2.bmp"), stale);
+    sheet::WorkingState state;
+    runExport(state, folder);
+
+    EXPECT_EQ(fixture::readBytes(folder.release("hero_S1.bmp")), expectedSpriteFile(demo, 0));
+    EXPECT_EQ(fixture::readBytes(folder.release("hero_P1.bmp")), expectedPortraitFile(raw, 8));
+    // Palette 1 is not in use, so its old output is not touched.
+    EXPECT_EQ(fixture::readBytes(folder.release("hero_S2.bmp")), stale);
+}
+
+TEST(Release, FailedWriteLeavesTheOldFileWholeAndTheEarlierOutputs) {
+    WorkFolder folder;
+    const Bytes demo = sheetUsing({0, 1});
+    fixture::writeBytes(folder.demo("hero.bmp"), demo);
+    fixture::writeBytes(folder.raw("hero.bmp"), sheetUsing({8}));
+    const Bytes stale(300, 0xEE);
+    fixture::writeBytes(folder.release("hero_S2.bmp"), stale);
+
+    sheet::WorkingState state;
+    state.WorkFolder = folder.path();
+    std::vector<std::string> written;
+    try {
+        sheet::BuildRelease(state, folder.demoFolder(), [&](const std::string& path) {
+            written.push_back(path);
+            // The second output fails once its temporary file is made.
+            state.Files.failStep(2, ENOSPC);
+        });
+        ADD_FAILURE() << "the export did not fail";
+    } catch (const sheet::SheetError& e) {
+        EXPECT_NE(std::string(e.what()).find("hero_S2.bmp"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(written, std::vector<std::string>{folder.release("hero_S1.bmp")});
+    EXPECT_EQ(fixture::readBytes(folder.release("hero_S1.bmp")), expectedSpriteFile(demo, 0));
+    EXPECT_EQ(fixture::readBytes(folder.release("hero_S2.bmp")), stale);
+    EXPECT_EQ(folder.entries("release"), (std::vector<std::string>{"hero_S1.bmp", "hero_S2.bmp"}));
+}
+
+}  // namespace
