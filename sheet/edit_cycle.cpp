@@ -1,5 +1,7 @@
 #include "edit_cycle.h"
 
+#include <vector>
+
 #include "sheet_check.h"
 #include "sheet_error.h"
 #include "sheet_layout.h"
@@ -38,8 +40,16 @@ void ReadColourTable(WorkingState& state) {
 void EditSheet(WorkingState& state, const std::function<void(WorkingState&)>& change) {
     ReadSheet(state, FileLayer::kReadWrite, kSheetReadLimit);
     requireSheet(state.SheetPath, state.WorkBuffer.data(), static_cast<std::size_t>(state.BytesRead));
+    // The bytes as read, for an undo history.
+    std::vector<std::uint8_t> before;
+    if (state.SheetEdited) {
+        before.assign(state.WorkBuffer.begin(), state.WorkBuffer.begin() + state.BytesRead);
+    }
     change(state);
     WriteSheetBack(state);
+    if (state.SheetEdited) {
+        state.SheetEdited(before.data(), state.WorkBuffer.data(), before.size());
+    }
     if (state.ReloadSheetView) {
         state.ReloadSheetView();
     }

@@ -1,0 +1,91 @@
+#include "undo_history.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "edit_cycle.h"
+#include "sheet_error.h"
+#include "sheet_layout.h"
+
+namespace sheet {
+
+void UndoHistory::clear() {
+    m_path.clear();
+    m_undo.clear();
+    m_redo.clear();
+    m_lastWritten.clear();
+}
+
+void UndoHistory::record(const std::string& path, const std::uint8_t* before,
+                         const std::uint8_t* after, std::size_t size) {
+    if (path != m_path) {
+        clear();
+        m_path = path;
+    }
+    if (std::memcmp(before, after, size) == 0) {
+        return;
+    }
+    m_undo.push_back({std::vector<std::uint8_t>(before, before + size),
+                      std::vector<std::uint8_t>(after, after + size)});
+    if (m_undo.size() > kDepth) {
+        m_undo.pop_front();
+    }
+    m_redo.clear();
+    m_lastWritten = m_undo.back().after;
+}
+
+bool UndoHistory::Undo(WorkingState& state) {
+    if (m_undo.empty()) {
+        return false;
+    }
+    restore(state, m_undo.back().after, m_undo.back().before);
+    m_redo.push_back(std::move(m_undo.back()));
+    m_undo.pop_back();
+    m_lastWritten = m_redo.back().before;
+    if (state.ReloadSheetView) {
+        state.ReloadSheetView();
+    }
+    return true;
+}
+
+bool UndoHistory::Redo(WorkingState& state) {
+    if (m_redo.empty()) {
+        return false;
+    }
+    restore(state, m_redo.back().before, m_redo.back().after);
+    m_undo.push_back(std::move(m_redo.back()));
+    m_redo.pop_back();
+    m_lastWritten = m_undo.back().after;
+    if (state.ReloadSheetView) {
+        state.ReloadSheetView();
+    }
+    return true;
+}
+
+void UndoHistory::restore(WorkingState& state, const std::vector<std::uint8_t>& expected,
+                          const std::vector<std::uint8_t>& replacement) {
+    if (state.SheetPath.empty() || state.SheetPath != m_path) {
+        clear();
+        throw SheetError("The undo history belongs to another spritesheet; it is dropped");
+    }
+    // One byte more than expected shows a file that has grown.
+    std::vector<std::uint8_t> current(expected.size() + 1);
+    const std::size_t size =
+        state.Files.readFile(state.SheetPath, FileLayer::kReadOnly, current.data(), current.size());
+    current.resize(size);
+    if (current != expected) {
+        const std::string path = m_path;
+        clear();
+        throw SheetError(path +
+                         ": changed by another program since this window last wrote it; "
+                         "nothing was undone or redone, and the undo history is dropped");
+    }
+    if (replacement.size() > state.WorkBuffer.size()) {
+        throw SheetError(m_path + ": too long to be written back from memory");
+    }
+    std::copy(replacement.begin(), replacement.end(), state.WorkBuffer.begin());
+    state.BytesRead = static_cast<std::int32_t>(replacement.size());
+    WriteSheetBack(state);
+}
+
+}  // namespace sheet
