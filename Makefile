@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test run clean package
+.PHONY: deps configure build test run clean bench package
 
 deps:
 	@scripts/install-deps
@@ -23,6 +23,14 @@ run: build
 
 package: build
 	cmake --build $(BUILD_DIR) --target package
+
+# The benchmarks beside their baselines, in a release build of its own; prints one table.
+BENCH_DIR ?= build-bench
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHEETPAL_BUILD_BENCH=ON \
+		-DSHEETPAL_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target bench-programs
+	@bench/run.sh $(BENCH_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)
