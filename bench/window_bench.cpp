@@ -1,0 +1,88 @@
+// The window's redisplay after an edit, offscreen: RefreshSwatches and ReloadSheetView of the
+// edited Sheet, beside loading the same file with Qt's image reader.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "bench_pairs.h"
+#include "plain_files.h"
+#include "sample_sheet.h"
+#include "sheet_edits.h"
+#include "tform1.h"
+#include "working_state.h"
+
+namespace {
+
+// A sample Sheet in the scratch folder, written once per run; empty when it cannot be.
+const std::string& sheetFile() {
+    static const std::string path = [] {
+        std::string file = bench::scratchFolder() + "/window.bmp";
+        const std::vector<std::uint8_t> bytes = sheet::MakeSampleSheet();
+        return bench::plainWrite(file, bytes.data(), bytes.size()) ? file : std::string();
+    }();
+    return path;
+}
+
+void redisplay(benchmark::State& state) {
+    if (sheetFile().empty()) {
+        bench::skipWithSystemError(state, "cannot write the sheet");
+        return;
+    }
+    sheet::WorkingState work;
+    ui::TForm1 form(work);
+    form.show();
+    QApplication::processEvents();
+    work.SheetPath = sheetFile();
+    // The edit whose redisplay is measured; its own reload is left out of the loop.
+    sheet::CopyPalette(work, 2, 5);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        form.RefreshSwatches();
+        form.ReloadSheetView();
+    }
+}
+
+void imageReader(benchmark::State& state) {
+    if (sheetFile().empty()) {
+        bench::skipWithSystemError(state, "cannot write the sheet");
+        return;
+    }
+    const QString path = QString::fromStdString(sheetFile());
+    for (auto _ : state) {
+        QImageReader reader(path);
+        QImage picture = reader.read();
+        if (picture.isNull()) {
+            state.SkipWithError("Qt cannot read the sheet");
+            return;
+        }
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+
+const bool registered = [] {
+    bench::registerPair({"redisplay", "RefreshSwatches + ReloadSheetView (offscreen)",
+                         "QImageReader load of the same file", 3.0, bench::Clock::Real},
+                        redisplay, imageReader);
+    return true;
+}();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "swatch_panel.h"
+#include "window_fixture.h"
+
+namespace {
+
+using fixture::Bytes;
+using fixture::WindowTest;
+
+QImage whitePanel() {
+    QImage white(96, 193, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    return white;
+}
+
+TEST(SwatchPanel, StartsWhiteAtItsFixedSize) {
+    ui::SwatchPanel panel(0);
+    EXPECT_EQ(panel.size(), QSize(96, 193));
+    EXPECT_EQ(panel.minimumSize(), panel.maximumSize());
+    EXPECT_EQ(panel.surface(), whitePanel());
+}
+
+TEST(SwatchPanel, DrawingACellColoursExactlyItsTwelveByTwelveSquare) {
+    for (int i : {0, 7, 8, 61, 127}) {
+        SCOPED_TRACE(i);
+        ui::SwatchPanel panel(8);
+        panel.drawCell(i, qRgb(1, 2, 3));
+        const QRect cell(12 * (i % 8), 12 * (i / 8), 12, 12);
+        for (int y = 0; y < 193; ++y) {
+            for (int x = 0; x < 96; ++x) {
+                const QRgb want = cell.contains(x, y) ? qRgb(1, 2, 3) : qRgb(255, 255, 255);
+                ASSERT_EQ(panel.surface().pixel(x, y), want) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(SwatchPanel, KeepsWhatWasDrawnUntilDrawnOver) {
+    ui::SwatchPanel panel(0);
+    panel.drawCell(3, qRgb(9, 9, 9));
+    panel.drawCell(4, qRgb(7, 7, 7));
+    panel.drawCell(3, qRgb(5, 5, 5));
+    EXPECT_EQ(panel.surface().pixel(36, 0), qRgb(5, 5, 5));
+    EXPECT_EQ(panel.surface().pixel(59, 11), qRgb(7, 7, 7));
+}
+
+TEST(SwatchPanel, MapsPointsToPaletteRowsInsideTheGridOnly) {
+    const struct {
+        QPoint at;
+        std::optional<int> row;
+    } cases[] = {
+        {{0, 0}, 0},
+        {{95, 23}, 0},
+        {{0, 24}, 1},
+        {{50, 50}, 2},
+        {{95, 191}, 7},
+        {{96, 0}, std::nullopt},
+        {{0, 192}, std::nullopt},
+        {{-1, 10}, std::nullopt},
+        {{10, -1}, std::nullopt},
+        {{200, 300}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ui::SwatchPanel::paletteRowAt(c.at), c.row) << c.at.x() << "," << c.at.y();
+    }
+}
+
+TEST(SwatchPanel, ReportsPressesAndReleasesWithPanelRelativePoints) {
+    ui::SwatchPanel panel(0);
+    QSignalSpy pressed(&panel, &ui::SwatchPanel::mousePressed);
+    QSignalSpy released(&panel, &ui::SwatchPanel::mouseReleased);
+    QTest::mousePress(&panel, Qt::RightButton, Qt::ShiftModifier, QPoint(5, 50));
+    QTest::mouseRelease(&panel, Qt::RightButton, Qt::ShiftModifier, QPoint(-30, 250));
+    ASSERT_EQ(pressed.size(), 1);
+    ASSERT_EQ(released.size(), 1);
+    EXPECT_EQ(pressed[0][0].value<Qt::MouseButton>(), Qt::RightButton);
+    EXPECT_EQ(pressed[0][2].toPoint(), QPoint(5, 50));
+    EXPECT_EQ(released[0][2].toPoint(), QPoint(-30, 250));
+}
+
+// The panels inside the live window, over a loaded Sheet.
+class Swatches : public WindowTest {
+protected:
+    ui::SwatchPanel* left() const { return control<ui::SwatchPanel>("Image2"); }
+    ui::SwatchPanel* right() const { return control<ui::SwatchPanel>("Image3"); }
+
+    static void press(ui::SwatchPanel* panel, QPoint at) {
+        QTest::mousePress(panel, Qt::LeftButton, {}, at);
+    }
+    static void release(ui::SwatchPanel* panel, QPoint at) {
+        QTest::mouseRelease(panel, Qt::LeftButton, {}, at);
+    }
+};
+
+TEST_F(Swatches, ShowEveryEntryInItsCellAndLeaveRow192White) {
+    const Bytes bytes = fixture::makeSheet();
+    loadSheet(bytes);
+    ASSERT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
+
+    EXPECT_EQ(left()->surface().pixel(0, 0), fixture::entryColour(bytes, 0));
+    EXPECT_EQ(left()->surface().pixel(95, 191), fixture::entryColour(bytes, 127));
+    EXPECT_EQ(right()->surface().pixel(95, 191), fixture::entryColour(bytes, 255));
+    for (int x = 0; x < 96; ++x) {
+        ASSERT_EQ(left()->surface().pixel(x, 192), qRgb(255, 255, 255)) << x;
+        ASSERT_EQ(right()->surface().pixel(x, 192), qRgb(255, 255, 255)) << x;
+    }
+    // Every pixel of the grid: entry (row div 12) * 8 + (column div 12), plus 128 on the right.
+    for (int y = 0; y < 192; ++y) {
+        for (int x = 0; x < 96; ++x) {
+            const int entry = (y / 12) * 8 + x / 12;
+            ASSERT_EQ(left()->surface().pixel(x, y), fixture::entryColour(bytes, entry));
+            ASSERT_EQ(right()->surface().pixel(x, y), fixture::entryColour(bytes, 128 + entry));
+        }
+    }
+    // And the widgets show their surfaces.
+    EXPECT_EQ(fixture::grabbed(left()), left()->surface());
+}
+
+TEST_F(Swatches, ShowBlueGreenRedEntriesAsRedGreenBlue) {
+    Bytes bytes = fixture::makeSheet();
+    const std::size_t entry9 = 54 + 4 * 9;
+    bytes[entry9] = 0x10;      // blue
+    bytes[entry9 + 1] = 0x20;  // green
+    bytes[entry9 + 2] = 0x30;  // red
+    bytes[entry9 + 3] = 0xEE;  // reserved, not shown
+    loadSheet(bytes);
+    // Entry 9: column 1, row 1 of Image2.
+    EXPECT_EQ(left()->surface().pixel(12 + 6, 12 + 6), qRgb(0x30, 0x20, 0x10));
+}
+
+TEST_F(Swatches, DragFromPalette3ToPalette8CopiesOnlyThoseSixtyFourBytes) {
+    const Bytes before = fixture::makeSheet();
+    const std::string path = loadSheet(before);
+
+    press(left(), {40, 50});
+    release(left(), {40, 170});
+    ASSERT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
+
+    const Bytes after = fixture::readBytes(path);
+    ASSERT_EQ(after.size(), before.size());
+    const std::vector<std::size_t> changed = fixture::differingOffsets(before, after);
+    ASSERT_FALSE(changed.empty());
+    EXPECT_GE(changed.front(), 502u);
+    EXPECT_LE(changed.back(), 565u);
+    for (std::size_t b = 0; b < 64; ++b) {
+        ASSERT_EQ(after[502 + b], before[182 + b]) << b;
+    }
+    EXPECT_EQ(m_state.DragSource, 2);
+    EXPECT_EQ(m_state.DragTarget, 7);
+    // The panel is redrawn from the file: palette 8's rows now show palette 3's colours.
+    EXPECT_EQ(left()->surface().pixel(0, 168), fixture::entryColour(before, 32));
+    EXPECT_EQ(left()->surface().pixel(95, 191), fixture::entryColour(before, 47));
+}
+
+TEST_F(Swatches, PaletteCopiedOntoItselfRewritesTheFileUnchanged) {
+    const Bytes before = fixture::makeSheet();
+    const std::string path = loadSheet(before);
+    const auto inode = fixture::inodeOf(path);
+
+    press(right(), {5, 0});
+    release(right(), {5, 23});
+    ASSERT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
+    EXPECT_EQ(m_state.DragSource, 8);
+    EXPECT_EQ(m_state.DragTarget, 8);
+    EXPECT_NE(fixture::inodeOf(path), inode);
+    EXPECT_TRUE(fixture::readBytes(path) == before);
+}
+
+TEST_F(Swatches, PressOutsideTheGridKeepsTheEarlierSource) {
+    const Bytes before = fixture::makeSheet();
+    const std::string path = loadSheet(before);
+
+    // A press on palette 3, released outside: nothing copied, the source stays.
+    press(left(), {10, 50});
+    release(left(), {-5, 50});
+    for (const QPoint outside : {QPoint(10, 192), QPoint(96, 10)}) {
+        press(right(), outside);
+        EXPECT_EQ(m_state.DragSource, 2);
+    }
+    // The release on Image3's palette 12 copies from palette 3.
+    release(right(), {10, 80});
+    ASSERT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
+    const Bytes after = fixture::readBytes(path);
+    Bytes expected = before;
+    std::copy(before.begin() + 182, before.begin() + 246, expected.begin() + 54 + 64 * 11);
+    EXPECT_TRUE(after == expected);
+}
+
+TEST_F(Swatches, ReleaseOutsideCopiesNothingButRefreshes) {
+    const Bytes before = fixture::makeSheet();
+    const std::string path = loadSheet(before);
+
+    // The colour table changes behind the window's back.
+    Bytes changed = before;
+    changed[54 + 4 * 130] = 0x01, changed[54 + 4 * 130 + 1] = 0x02,
+                     changed[54 + 4 * 130 + 2] = 0x03;
+    fixture::writeBytes(path, changed);
+    const auto inode = fixture::inodeOf(path);
+
+    for (const QPoint outside :
+         {QPoint(-1, 30), QPoint(30, -1), QPoint(96, 30), QPoint(30, 192), QPoint(-200, 0)}) {
+        press(right(), {30, 30});
+        release(right(), outside);
+    }
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
+    EXPECT_EQ(fixture::inodeOf(path), inode);
+    EXPECT_TRUE(fixture::readBytes(path) == changed);
+    // Entry 130 is cell 2 of Image3.
+    EXPECT_EQ(right()->surface().pixel(24 + 5, 5), qRgb(0x03, 0x02, 0x01));
+}
+
+TEST_F(Swatches, GesturesWithoutASheetReportItAndLeavePanelsWhite) {
+    QDir::setCurrent(QString::fromStdString(m_folder.path()));
+    press(left(), {10, 10});
+    release(left(), {10, 100});
+    press(right(), {10, 10});
+    release(right(), {-10, 10});
+    ASSERT_EQ(m_messages.size(), 2);
+    EXPECT_EQ(m_messages[0], "No spritesheet is loaded");
+    EXPECT_EQ(m_messages[1], "No spritesheet is loaded");
+    EXPECT_EQ(left()->surface(), whitePanel());
+    EXPECT_EQ(right()->surface(), whitePanel());
+    EXPECT_TRUE(m_folder.entries().empty());
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "window_fixture.h"
+
+#include <sys/stat.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QPixmap>
+#include <QTest>
+#include <stdexcept>
+
+namespace fixture {
+
+WindowTest::WindowTest() : m_savedFolder(QDir::currentPath()) {
+    m_form = std::make_unique<ui::TForm1>(m_state);
+    m_form->setPictureChooser([this](QWidget*, const QString& startFolder) {
+        m_startFolders << startFolder;
+        return m_nextChoice;
+    });
+    m_form->setErrorReporter([this](const QString& message) { m_messages << message; });
+    m_form->show();
+}
+
+WindowTest::~WindowTest() {
+    m_form.reset();
+    // Loading moves the current folder to the loaded file's folder.
+    QDir::setCurrent(m_savedFolder);
+}
+
+std::string WindowTest::loadSheet(const Bytes& bytes, const std::string& name) {
+    const std::string path = m_folder.file(name);
+    writeBytes(path, bytes);
+    loadFile(path);
+    return path;
+}
+
+void WindowTest::loadFile(const std::string& path) {
+    m_nextChoice = QString::fromStdString(path);
+    click("Load");
+}
+
+void WindowTest::click(const char* name) {
+    auto* button = control<QAbstractButton>(name);
+    if (button == nullptr) {
+        throw std::logic_error(std::string("no button ") + name);
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QRgb entryColour(const Bytes& bytes, int entry) {
+    const std::size_t at = 54 + 4 * static_cast<std::size_t>(entry);
+    return qRgb(bytes[at + 2], bytes[at + 1], bytes[at]);
+}
+
+QImage expectedPicture(const Bytes& bytes) {
+    QImage picture(256, 488, QImage::Format_RGB32);
+    for (int y = 0; y < 488; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const std::uint8_t pixel =
+                bytes[1078 + 256 * static_cast<std::size_t>(487 - y) + static_cast<std::size_t>(x)];
+            picture.setPixel(x, y, entryColour(bytes, pixel));
+        }
+    }
+    return picture;
+}
+
+QImage grabbed(QWidget* widget) {
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+unsigned long long inodeOf(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        throw std::runtime_error("cannot stat " + path);
+    }
+    return static_cast<unsigned long long>(st.st_ino);
+}
+
+}  // namespace fixture

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "sheet_fixture.h"
+#include "tform1.h"
+#include "working_state.h"
+
+// A live editor window over a fresh working state, with the file chooser and the error report
+// replaced: tests say which file the next load picks and read the messages instead of boxes.
+namespace fixture {
+
+class WindowTest : public testing::Test {
+protected:
+    WindowTest();
+    ~WindowTest() override;
+
+    // Writes `bytes` to `name` in the temporary folder and loads it through the Load button.
+    std::string loadSheet(const Bytes& bytes, const std::string& name = "sheet.bmp");
+    // Loads the file at `path` through the Load button.
+    void loadFile(const std::string& path);
+    // Clicks the push button or check box with this object name.
+    void click(const char* name);
+
+    template <typename T>
+    T* control(const char* name) const {
+        return m_form->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    TempFolder m_folder;
+    sheet::WorkingState m_state;
+    std::unique_ptr<ui::TForm1> m_form;
+    // What the next load picks; nothing means the user cancels.
+    std::optional<QString> m_nextChoice;
+    // The folder that each load's chooser was asked to start in.
+    QStringList m_startFolders;
+    // Every reported failure, in order.
+    QStringList m_messages;
+
+private:
+    QString m_savedFolder;
+};
+
+// The picture a Sheet's bytes describe, computed from the layout: picture row y is stored row
+// 487 - y, each pixel byte names a colour-table entry (blue, green, red, reserved).
+QImage expectedPicture(const Bytes& bytes);
+
+// The colour a swatch shows for colour-table entry `entry` of `bytes`.
+QRgb entryColour(const Bytes& bytes, int entry);
+
+// The widget as drawn, as a 32-bit RGB image.
+QImage grabbed(QWidget* widget);
+
+// The file's inode number: it changes whenever the file is written back.
+unsigned long long inodeOf(const std::string& path);
+
+}  // namespace fixture

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFileDialog>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QLabel;
+
+namespace ui {
+
+// A file-open dialog that shows the selected picture, with its size, beside the file list.
+// It offers every picture format that Qt's image reader knows, then all files; the chosen file
+// must exist.
+class OpenPictureDialog : public QFileDialog {
+    Q_OBJECT
+
+public:
+    OpenPictureDialog(QWidget* parent, const QString& startFolder);
+
+    // "All pictures (...)", one filter per readable format, "All files (*)".
+    static QStringList pictureFilters();
+
+private:
+    void showPreview(const QString& path);
+
+    QLabel* m_previewSize;
+    QLabel* m_preview;
+};
+
+// Runs the dialog, starting in `startFolder`; the chosen file's full path, or nothing on cancel.
+std::optional<QString> choosePicture(QWidget* parent, const QString& startFolder);
+
+}  // namespace ui

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+#include <optional>
+
+class QMouseEvent;
+class QPaintEvent;
+
+namespace ui {
+
+// One panel of colour swatches: 128 colour-table entries as an 8 x 16 grid of 12 x 12 cells,
+// two cell rows per palette. The panel owns a 96 x 193 drawing surface that starts white and
+// keeps what is drawn on it until it is drawn over; it shows that surface and reports presses,
+// releases and double clicks with panel-relative coordinates. What they mean is up to its owner.
+class SwatchPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kWidth = 96;
+    static constexpr int kHeight = 193;
+    static constexpr int kCellSize = 12;
+    static constexpr int kCellsPerRow = 8;
+    static constexpr int kEntriesPerPanel = 128;
+    // The grid covers pixel rows 0-191; the last row of the surface is never drawn.
+    static constexpr int kGridHeight = kEntriesPerPanel / kCellsPerRow * kCellSize;
+    // Each palette fills two cell rows.
+    static constexpr int kPaletteRowHeight = 2 * kCellSize;
+    static constexpr int kPalettesPerPanel = kGridHeight / kPaletteRowHeight;
+
+    // `paletteOffset` is the palette index of the panel's first palette (0 or 8).
+    explicit SwatchPanel(int paletteOffset, QWidget* parent = nullptr);
+
+    int paletteOffset() const { return m_paletteOffset; }
+
+    // Draws cell i (0-127) in `colour` as six nested one-pixel outlines, which together cover
+    // the whole 12 x 12 cell.
+    void drawCell(int i, QRgb colour);
+
+    // The drawing surface as it stands.
+    const QImage& surface() const { return m_surface; }
+
+    // The palette row (0-7 within this panel) under a panel-relative point, or nothing when the
+    // point lies outside the grid (left of or above it, at X >= 96 or at Y >= 192).
+    static std::optional<int> paletteRowAt(QPoint point);
+
+    QSize sizeHint() const override { return {kWidth, kHeight}; }
+
+signals:
+    void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point);
+    void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point);
+    void mouseDoubleClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    int m_paletteOffset;
+    QImage m_surface;
+};
+
+}  // namespace ui
