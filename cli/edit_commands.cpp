@@ -55,7 +55,8 @@ void addEditCommands(CLI::App& app, CliContext& context) {
         });
     });
 
-    auto* null = app.add_subcommand("null-palette", "every pixel to palette 1 (like \"Null palette\")");
+    auto* null =
+        app.add_subcommand("null-palette", "every pixel to palette 1 (like \"Null palette\")");
     addSheets(null, bound);
     null->callback([&context, shared] {
         const EditOptions& options = *shared;

@@ -50,8 +50,8 @@ bool inBlock(std::size_t offset, std::size_t first) {
 
 void printInfo(CliContext& context, const std::string& path) {
     auto& state = context.state;
-    const std::size_t size = state.Files.readFile(path, sheet::FileLayer::kReadOnly,
-                                                  state.WorkBuffer.data(), sheet::kSheetFileSize + 1);
+    const std::size_t size = state.Files.readFile(
+        path, sheet::FileLayer::kReadOnly, state.WorkBuffer.data(), sheet::kSheetFileSize + 1);
     const std::uint8_t* bytes = state.WorkBuffer.data();
     sheet::requireSheet(path, bytes, size);
 
@@ -81,7 +81,8 @@ void printInfo(CliContext& context, const std::string& path) {
 void addInfoCommand(CLI::App& app, CliContext& context) {
     auto sheets = std::make_shared<std::vector<std::string>>();
     auto* info = app.add_subcommand(
-        "info", "whether each file is a sheet, its palettes in use and the palettes its pixels use");
+        "info",
+        "whether each file is a sheet, its palettes in use and the palettes its pixels use");
     info->add_option("SHEET", *sheets, "files to look at (read only)")->required();
     info->callback([&context, sheets] {
         context.forEachSheet(*sheets, [&](const std::string& path) { printInfo(context, path); });

@@ -1,5 +1,6 @@
 #include "edit_cycle.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "sheet_check.h"
@@ -18,13 +19,15 @@ void requireLoaded(const WorkingState& state) {
 
 }  // namespace
 
-void ReadSheet(WorkingState& state, int Mode, std::int32_t Limit) {
+std::uint64_t ReadSheet(WorkingState& state, int Mode, std::int32_t Limit) {
     requireLoaded(state);
     const auto limit = static_cast<std::size_t>(Limit < 0 ? 0 : Limit);
+    std::uint64_t fileSize = 0;
     const std::size_t n = state.Files.readFile(state.SheetPath, Mode, state.WorkBuffer.data(),
-                                               std::min(limit, state.WorkBuffer.size()));
+                                               std::min(limit, state.WorkBuffer.size()), &fileSize);
     state.BytesRead = static_cast<std::int32_t>(n);
     state.AnyFileRead = true;
+    return fileSize;
 }
 
 void WriteSheetBack(WorkingState& state) {
@@ -38,8 +41,13 @@ void ReadColourTable(WorkingState& state) {
 }
 
 void EditSheet(WorkingState& state, const std::function<void(WorkingState&)>& change) {
-    ReadSheet(state, FileLayer::kReadWrite, kSheetReadLimit);
-    requireSheet(state.SheetPath, state.WorkBuffer.data(), static_cast<std::size_t>(state.BytesRead));
+    const std::uint64_t fileSize = ReadSheet(state, FileLayer::kReadWrite, kSheetReadLimit);
+    // A read that stops short of the limit has seen the whole file; one that fills it may have
+    // left a longer file's tail unread, so then the file's own length is the one to check.
+    const bool filled = state.BytesRead >= kSheetReadLimit;
+    requireSheet(
+        state.SheetPath, state.WorkBuffer.data(),
+        filled ? static_cast<std::size_t>(fileSize) : static_cast<std::size_t>(state.BytesRead));
     // The bytes as read, for an undo history.
     std::vector<std::uint8_t> before;
     if (state.SheetEdited) {

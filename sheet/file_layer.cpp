@@ -18,7 +18,9 @@ namespace sheet {
 
 namespace {
 
-std::string reason(int error) { return std::strerror(error); }
+std::string reason(int error) {
+    return std::strerror(error);
+}
 
 [[noreturn]] void fail(const std::string& path, const std::string& what, int error) {
     throw SheetError(path + ": " + what + ": " + reason(error));
@@ -41,11 +43,21 @@ std::string temporaryName(const std::string& target) {
     const auto ticks = static_cast<unsigned long long>(
         std::chrono::steady_clock::now().time_since_epoch().count());
     const std::string folder = folderOf(target);
-    std::string name = FileLayer::kTempPrefix + baseName(target) + "." +
-                       std::to_string(getpid()) + "-" + std::to_string(ticks % 1000000007ULL) +
-                       "-" + std::to_string(counter++) + FileLayer::kTempSuffix;
-    return folder == "." && target.find('/') == std::string::npos ? name
-                                                                    : joinPath(folder, name);
+    std::string name = FileLayer::kTempPrefix + baseName(target) + "." + std::to_string(getpid()) +
+                       "-" + std::to_string(ticks % 1000000007ULL) + "-" +
+                       std::to_string(counter++) + FileLayer::kTempSuffix;
+    return folder == "." && target.find('/') == std::string::npos ? name : joinPath(folder, name);
+}
+
+// Closes `fd` after a close step that `injected` says was made to fail, and returns the step's
+// error, or 0. The descriptor is released either way, as close() releases it even when it
+// reports an error.
+int closeStep(int fd, bool injected) {
+    const int injectedError = errno;
+    if (close(fd) != 0) {
+        return errno;
+    }
+    return injected ? injectedError : 0;
 }
 
 // Where a write to `path` must land: the final target of a symbolic link, else the path.
@@ -74,15 +86,24 @@ std::string resolveTarget(const std::string& path) {
 
 const char* fileStepName(FileStep step) {
     switch (step) {
-        case FileStep::Open: return "open";
-        case FileStep::Read: return "read";
-        case FileStep::Create: return "create";
-        case FileStep::Write: return "write";
-        case FileStep::Flush: return "flush";
-        case FileStep::Rename: return "rename";
-        case FileStep::FolderFlush: return "folder flush";
-        case FileStep::Close: return "close";
-        case FileStep::List: return "folder listing";
+        case FileStep::Open:
+            return "open";
+        case FileStep::Read:
+            return "read";
+        case FileStep::Create:
+            return "create";
+        case FileStep::Write:
+            return "write";
+        case FileStep::Flush:
+            return "flush";
+        case FileStep::Rename:
+            return "rename";
+        case FileStep::FolderFlush:
+            return "folder flush";
+        case FileStep::Close:
+            return "close";
+        case FileStep::List:
+            return "folder listing";
     }
     return "step";
 }
@@ -126,7 +147,7 @@ bool FileLayer::stepFails(FileStep /*step*/) {
 }
 
 std::size_t FileLayer::readFile(const std::string& path, int mode, std::uint8_t* buffer,
-                                std::size_t limit) {
+                                std::size_t limit, std::uint64_t* fileSize) {
     const bool writable = mode == kReadWrite;
     const int fd = stepFails(FileStep::Open)
                        ? -1
@@ -139,6 +160,9 @@ std::size_t FileLayer::readFile(const std::string& path, int mode, std::uint8_t*
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         close(fd);
         fail(path, "cannot read", EISDIR);
+    }
+    if (fileSize != nullptr) {
+        *fileSize = static_cast<std::uint64_t>(st.st_size);
     }
     std::size_t total = 0;
     while (total < limit) {
@@ -156,8 +180,8 @@ std::size_t FileLayer::readFile(const std::string& path, int mode, std::uint8_t*
         }
         total += static_cast<std::size_t>(n);
     }
-    if (stepFails(FileStep::Close) || close(fd) != 0) {
-        fail(path, "cannot close", errno);
+    if (const int error = closeStep(fd, stepFails(FileStep::Close)); error != 0) {
+        fail(path, "cannot close", error);
     }
     return total;
 }
@@ -169,6 +193,11 @@ void FileLayer::writeFileSafely(const std::string& path, const std::uint8_t* dat
     const bool replacing = stat(target.c_str(), &old) == 0;
     if (replacing && !S_ISREG(old.st_mode)) {
         fail(path, "cannot replace it", S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+    }
+    // The rename needs only the folder's permission; the file's own must allow writing too.
+    if (replacing && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 &&
+        errno == EACCES) {
+        fail(path, "cannot write over a file that is not writable", EACCES);
     }
 
     std::string temp;
@@ -196,19 +225,21 @@ void FileLayer::writeFileSafely(const std::string& path, const std::uint8_t* dat
     };
 
     if (replacing) {
-        if (fchmod(fd, old.st_mode & 07777) != 0) {
-            abandon("cannot give the new file the old one's permissions", errno);
-        }
-        // Keeping the owner is allowed only to a privileged process; others keep their own.
+        // Keeping the owner is allowed only to a privileged process; others keep their own. The
+        // owner goes first, since a change of owner clears the set-user-ID and set-group-ID bits.
         if ((old.st_uid != geteuid() || old.st_gid != getegid()) &&
             fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) {
             abandon("cannot give the new file the old one's owner", errno);
+        }
+        if (fchmod(fd, old.st_mode & 07777) != 0) {
+            abandon("cannot give the new file the old one's permissions", errno);
         }
     }
 
     std::size_t written = 0;
     while (written < size) {
-        const ssize_t n = stepFails(FileStep::Write) ? -1 : write(fd, data + written, size - written);
+        const ssize_t n =
+            stepFails(FileStep::Write) ? -1 : write(fd, data + written, size - written);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -223,10 +254,10 @@ void FileLayer::writeFileSafely(const std::string& path, const std::uint8_t* dat
     if (stepFails(FileStep::Flush) || fsync(fd) != 0) {
         abandon("cannot flush to disk", errno);
     }
-    const bool closeFailed = stepFails(FileStep::Close) || close(fd) != 0;
+    const int closeError = closeStep(fd, stepFails(FileStep::Close));
     fd = -1;
-    if (closeFailed) {
-        abandon("cannot close", errno);
+    if (closeError != 0) {
+        abandon("cannot close", closeError);
     }
     if (stepFails(FileStep::Rename) || rename(temp.c_str(), target.c_str()) != 0) {
         abandon("cannot replace the file", errno);

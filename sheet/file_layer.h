@@ -25,9 +25,10 @@ public:
     static constexpr int kReadWrite = 2;
 
     // Opens the existing file at `path` in `mode` (0 read-only, 2 read and write), reads up to
-    // `limit` bytes into `buffer`, closes it and returns the number of bytes read.
-    std::size_t readFile(const std::string& path, int mode, std::uint8_t* buffer,
-                         std::size_t limit);
+    // `limit` bytes into `buffer`, closes it and returns the number of bytes read. The file's
+    // whole length goes to `fileSize` when it is given.
+    std::size_t readFile(const std::string& path, int mode, std::uint8_t* buffer, std::size_t limit,
+                         std::uint64_t* fileSize = nullptr);
 
     // Replaces `path` (or creates it) with exactly `size` bytes so that it is always either its
     // old bytes or its whole new bytes: a temporary file beside it is written, flushed, given

@@ -37,7 +37,9 @@ Rgb hsv(double hue, double saturation, double value) {
         r = c, b = x;
     }
     const double m = value - c;
-    auto byte = [](double v) { return std::clamp(static_cast<int>(std::lround(v * 255.0)), 0, 255); };
+    auto byte = [](double v) {
+        return std::clamp(static_cast<int>(std::lround(v * 255.0)), 0, 255);
+    };
     return {byte(r + m), byte(g + m), byte(b + m)};
 }
 
@@ -91,7 +93,8 @@ void ball(std::uint8_t* bytes, int cx, int cy, int radius) {
             }
             const double hx = x - (cx - radius / 3.0), hy = y - (cy - radius / 3.0);
             const double d = std::sqrt(hx * hx + hy * hy) / (radius * 1.4);
-            plot(bytes, x, y, kSpritePaletteIndex, 15 - std::clamp(static_cast<int>(d * 14), 0, 14));
+            plot(bytes, x, y, kSpritePaletteIndex,
+                 15 - std::clamp(static_cast<int>(d * 14), 0, 14));
         }
     }
 }
@@ -119,16 +122,16 @@ void figure(std::uint8_t* bytes, int left, int top, int pose) {
             }
         }
     };
-    fill(5, 0, 6, 6, 13);               // head
-    fill(6, 2, 1, 1, 2);                // eyes
+    fill(5, 0, 6, 6, 13);  // head
+    fill(6, 2, 1, 1, 2);   // eyes
     fill(9, 2, 1, 1, 2);
-    fill(4, 6, 8, 9, 9);                // body
-    fill(4, 14, 8, 1, 4);               // belt
-    fill(2 - pose, 7, 2, 7, 11);        // arms
+    fill(4, 6, 8, 9, 9);          // body
+    fill(4, 14, 8, 1, 4);         // belt
+    fill(2 - pose, 7, 2, 7, 11);  // arms
     fill(12 + pose, 7, 2, 7, 11);
-    fill(4 + pose, 15, 3, 8, 6);        // legs
+    fill(4 + pose, 15, 3, 8, 6);  // legs
     fill(9 - pose, 15, 3, 8, 6);
-    fill(3 + pose, 23, 4, 1, 3);        // feet
+    fill(3 + pose, 23, 4, 1, 3);  // feet
     fill(9 - pose, 23, 4, 1, 3);
 }
 
@@ -137,29 +140,29 @@ void figure(std::uint8_t* bytes, int left, int top, int pose) {
 void portrait(std::uint8_t* bytes) {
     for (int py = 0; py < kPortraitBlockWidth; ++py) {
         for (int px = 0; px < kPortraitBlockHeight; ++px) {
-            int colour = 1;                                          // backdrop
+            int colour = 1;  // backdrop
             const double fx = (px - 15.5) / 11.0, fy = (py - 24.0) / 15.0;
             const double head = fx * fx + fy * fy;
             if (py > 40 && std::abs(px - 15.5) < 14) {
-                colour = 5;                                          // shoulders
+                colour = 5;  // shoulders
             }
             if (head <= 1.0) {
-                colour = 12 - static_cast<int>(head * 4);            // skin, shaded
+                colour = 12 - static_cast<int>(head * 4);  // skin, shaded
             }
             if (head <= 1.15 && py < 16) {
-                colour = 3;                                          // hair
+                colour = 3;  // hair
             }
-            const bool eye = (std::abs(px - 11) <= 1 || std::abs(px - 20) <= 1) && py >= 21 &&
-                             py <= 23;
+            const bool eye =
+                (std::abs(px - 11) <= 1 || std::abs(px - 20) <= 1) && py >= 21 && py <= 23;
             if (eye) {
                 const bool pupil = py == 22 && (px == 11 || px == 20);
-                colour = pupil ? 0 : 15;                             // white with a dark pupil
+                colour = pupil ? 0 : 15;  // white with a dark pupil
             }
             if (std::abs(px - 15.5) < 5 && py == 32) {
-                colour = 2;                                          // mouth
+                colour = 2;  // mouth
             }
             if (std::abs(px - 15.5) < 1 && (py == 26 || py == 27)) {
-                colour = 8;                                          // nose
+                colour = 8;  // nose
             }
             const int row = kOldBandFirstRow + kBandRows - 1 - px;
             const int column = kPortraitBlockFirstColumn + kPortraitBlockWidth - 1 - py;

@@ -23,8 +23,8 @@ void RevertToOldLayout(WorkingState& state);
 
 // The in-memory passes behind the edits, over a whole Sheet image in `bytes`.
 // `size` is the number of bytes read; the pixel pass stops there.
-void applyPalettesToBytes(std::uint8_t* bytes, std::size_t size, int spriteIndex,
-                          int portraitIndex, bool oldLayout);
+void applyPalettesToBytes(std::uint8_t* bytes, std::size_t size, int spriteIndex, int portraitIndex,
+                          bool oldLayout);
 void copyPaletteInBytes(std::uint8_t* bytes, int sourceIndex, int targetIndex);
 void moveBandToNewLayout(std::uint8_t* bytes, std::uint8_t* bandBuffer);
 void moveBandToOldLayout(std::uint8_t* bytes, std::uint8_t* bandBuffer);

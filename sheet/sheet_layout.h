@@ -106,8 +106,12 @@ constexpr std::size_t portraitBlockPixelOffset(std::size_t first, int k) {
 }
 
 // The palette index (high four bits) and colour (low four bits) of a pixel byte.
-constexpr int pixelPalette(std::uint8_t pixel) { return pixel >> 4; }
-constexpr int pixelColour(std::uint8_t pixel) { return pixel & 0x0F; }
+constexpr int pixelPalette(std::uint8_t pixel) {
+    return pixel >> 4;
+}
+constexpr int pixelColour(std::uint8_t pixel) {
+    return pixel & 0x0F;
+}
 
 // A pixel byte with its palette replaced by index p, its colour kept.
 constexpr std::uint8_t withPalette(std::uint8_t pixel, int p) {

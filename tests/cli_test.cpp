@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli_context.h"
+#include "sheet_fixture.h"
+
+namespace {
+
+using fixture::Bytes;
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun cli(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = cli::runCli(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// Runs the real binary through the shell and returns its exit status and its stderr.
+CliRun binary(const std::string& args) {
+    const std::string command = std::string(SHEETPAL_CLI) + " " + args + " 2>&1 >/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string err;
+    char chunk[256];
+    while (pipe != nullptr && fgets(chunk, sizeof chunk, pipe) != nullptr) {
+        err += chunk;
+    }
+    const int raw = pipe != nullptr ? pclose(pipe) : -1;
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", err};
+}
+
+class Cli : public testing::Test {
+protected:
+    std::string sheetFile(const std::string& name, const Bytes& bytes) {
+        const std::string path = m_folder.file(name);
+        fixture::writeBytes(path, bytes);
+        return path;
+    }
+    fixture::TempFolder m_folder;
+};
+
+TEST_F(Cli, EditsEverySheetInTurnAndReportsTheOneThatFails) {
+    const Bytes sheet = fixture::makeUniformSheet(0x07);
+    const std::string a = sheetFile("a.bmp", sheet);
+    const std::string broken = sheetFile("broken.bmp", Bytes(5000, 1));
+    const std::string b = sheetFile("b.bmp", sheet);
+    const CliRun run = cli({"palettes", "2", a, broken, "--old-portrait", b});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "sheetpal-cli: " + broken +
+                           ": not a 256 × 488 8-bit sheet: 5000 bytes long, not 126006\n");
+    for (const std::string& path : {a, b}) {
+        const Bytes after = fixture::readBytes(path);
+        // Old-layout block (stored rows 200-231, columns 80-127) on palette 10, the rest on 2.
+        EXPECT_EQ(after[1078 + 256 * 200 + 80], 0x97) << path;
+        EXPECT_EQ(after[1078 + 256 * 231 + 127], 0x97) << path;
+        EXPECT_EQ(after[1078 + 256 * 0 + 80], 0x17) << path;
+        EXPECT_EQ(after[1078 + 256 * 232 + 80], 0x17) << path;
+    }
+    EXPECT_EQ(fixture::readBytes(broken), Bytes(5000, 1));
+}
+
+TEST_F(Cli, CopyPaletteTakesPaletteNumbers) {
+    const Bytes sheet = fixture::makeSheet();
+    const std::string path = sheetFile("hero.bmp", sheet);
+    const CliRun run = cli({"copy-palette", "3", "8", path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto changed = fixture::differingOffsets(sheet, fixture::readBytes(path));
+    ASSERT_EQ(changed.size(), 64u);
+    EXPECT_EQ(changed.front(), 54u + 64 * 7);
+}
+
+TEST_F(Cli, LayoutMovesAndNullPaletteWork) {
+    const Bytes sheet = fixture::makeSheet();
+    const std::string path = sheetFile("hero.bmp", sheet);
+    EXPECT_EQ(cli({"convert-new", path}).status, 0);
+    EXPECT_EQ(fixture::readBytes(path)[1078], sheet[1078 + 256 * 200]);
+    EXPECT_EQ(cli({"revert-old", path}).status, 0);
+    EXPECT_EQ(fixture::readBytes(path), sheet);
+    EXPECT_EQ(cli({"null-palette", path}).status, 0);
+    const Bytes after = fixture::readBytes(path);
+    EXPECT_TRUE(std::all_of(after.begin() + 1078, after.end(), [](auto b) { return b < 16; }));
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    friend void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CliUsage : public Cli, public testing::WithParamInterface<UsageCase> {};
+
+TEST_P(CliUsage, IsRefusedWithStatusTwoAndTouchesNothing) {
+    const Bytes sheet = fixture::makeSheet();
+    const std::string path = sheetFile("hero.bmp", sheet);
+    std::vector<std::string> args = GetParam().args;
+    for (auto& arg : args) {
+        if (arg == "SHEET") {
+            arg = path;
+        }
+    }
+    const CliRun run = cli(args);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_FALSE(run.err.empty());
+    EXPECT_EQ(fixture::readBytes(path), sheet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CliUsage,
+    testing::Values(UsageCase{"noCommand", {}}, UsageCase{"unknownCommand", {"paint", "SHEET"}},
+                    UsageCase{"paletteNine", {"palettes", "9", "SHEET"}},
+                    UsageCase{"paletteZero", {"palettes", "0", "SHEET"}},
+                    UsageCase{"paletteWord", {"palettes", "three", "SHEET"}},
+                    UsageCase{"noSheet", {"palettes", "3"}},
+                    UsageCase{"copyFromZero", {"copy-palette", "0", "3", "SHEET"}},
+                    UsageCase{"copyToSeventeen", {"copy-palette", "1", "17", "SHEET"}},
+                    UsageCase{"copyMissingTarget", {"copy-palette", "1", "SHEET"}},
+                    UsageCase{"unknownOption", {"convert-new", "--fast", "SHEET"}},
+                    UsageCase{"sampleWithoutOut", {"sample"}}),
+    fixture::CaseName{});
+
+TEST_F(Cli, InfoTellsSheetsFromOtherFilesAndWhichPalettesAreUsed) {
+    Bytes sheet = fixture::makeUniformSheet(0x25);
+    for (std::size_t i = 54 + 64 * 4; i < 54 + 64 * 16; ++i) {
+        sheet[i] = i % 2 == 0 ? 0 : 255;  // palettes 5-16 hold only 0 and 255: not in use
+    }
+    for (int k = 0; k < 1536; ++k) {
+        sheet[1078 + 256 * 200 + 256 * (k / 48) + 80 + k % 48] = 0xA1;  // old block on 11
+    }
+    const std::string path = sheetFile("hero.bmp", sheet);
+    const std::string other = sheetFile("notes.bmp", Bytes(60000, 0));
+    const CliRun run = cli({"info", path, other});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find(path + ": a 256 × 488 8-bit sheet"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("palettes in use:                 1-4\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("sprite area uses palettes:       3\n"), std::string::npos);
+    EXPECT_NE(run.out.find("old-layout portrait block uses:  11\n"), std::string::npos);
+    EXPECT_NE(run.out.find("new-layout portrait block uses:  3\n"), std::string::npos);
+    EXPECT_NE(run.err.find(other + ": not a 256 × 488 8-bit sheet: 60000 bytes long"),
+              std::string::npos);
+    EXPECT_EQ(fixture::readBytes(path), sheet);
+}
+
+TEST_F(Cli, SampleWritesASheetThatEveryEditVisiblyChanges) {
+    const std::string path = m_folder.file("sample.bmp");
+    ASSERT_EQ(cli({"sample", path}).status, 0);
+    const Bytes bytes = fixture::readBytes(path);
+    ASSERT_EQ(bytes.size(), 126006u);
+    EXPECT_EQ(bytes[0], 'B');
+    EXPECT_EQ(bytes[1], 'M');
+    EXPECT_EQ(bytes[10] | bytes[11] << 8, 1078);
+    EXPECT_EQ(bytes[18] | bytes[19] << 8, 256);
+    EXPECT_EQ(bytes[22] | bytes[23] << 8, 488);
+    EXPECT_EQ(bytes[28], 8);
+    // Sixteen different palettes.
+    for (int p = 0; p < 16; ++p) {
+        for (int q = p + 1; q < 16; ++q) {
+            EXPECT_FALSE(std::equal(bytes.begin() + 54 + 64 * p, bytes.begin() + 118 + 64 * p,
+                                    bytes.begin() + 54 + 64 * q))
+                << p << " " << q;
+        }
+    }
+    // The old-layout portrait block is on palette 9, with several colours; sprites use palette 1.
+    std::set<int> portraitColours, spriteColours;
+    for (int k = 0; k < 1536; ++k) {
+        const std::uint8_t b = bytes[1078 + 256 * 200 + 256 * (k / 48) + 80 + k % 48];
+        EXPECT_EQ(b >> 4, 8);
+        portraitColours.insert(b & 15);
+    }
+    for (std::size_t i = 1078 + 256 * 232; i < bytes.size(); ++i) {
+        EXPECT_EQ(bytes[i] >> 4, 0);
+        spriteColours.insert(bytes[i] & 15);
+    }
+    EXPECT_GE(portraitColours.size(), 6u);
+    EXPECT_GE(spriteColours.size(), 10u);
+    EXPECT_EQ(cli({"palettes", "4", path}).status, 0);
+    EXPECT_NE(fixture::readBytes(path), bytes);
+}
+
+TEST_F(Cli, TheProgramExitsWithTheRightStatus) {
+    const std::string good = sheetFile("good.bmp", fixture::makeSheet());
+    const std::string bad = m_folder.file("missing.bmp");
+    EXPECT_EQ(binary("convert-new '" + good + "'").status, 0);
+    const CliRun failed = binary("convert-new '" + good + "' '" + bad + "'");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err, "sheetpal-cli: " + bad +
+                              ": cannot open for reading and writing: No such file or directory\n");
+    EXPECT_EQ(binary("palettes 12 '" + good + "'").status, 2);
+    EXPECT_EQ(binary("--version").status, 0);
+}
+
+TEST_F(Cli, HelpListsEveryCommand) {
+    const CliRun run = cli({"--help"});
+    EXPECT_EQ(run.status, 0);
+    for (const char* command : {"palettes", "null-palette", "copy-palette", "convert-new",
+                                "revert-old", "info", "sample"}) {
+        EXPECT_NE(run.out.find(std::string("  ") + command + " "), std::string::npos) << command;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "file_layer.h"
+#include "sheet_error.h"
+#include "sheet_fixture.h"
+
+namespace {
+
+using fixture::Bytes;
+
+std::string messageOf(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const sheet::SheetError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0);
+    return st.st_mode & 07777;
+}
+
+TEST(JoinPath, PutsExactlyOneSeparatorBetween) {
+    EXPECT_EQ(sheet::joinPath("/home/mod", "raw demo/"), "/home/mod/raw demo/");
+    EXPECT_EQ(sheet::joinPath("/", "raw/"), "/raw/");
+    EXPECT_EQ(sheet::joinPath("/home/mod/", "/release/x.bmp"), "/home/mod/release/x.bmp");
+    EXPECT_EQ(sheet::baseName("/a/b/hero.bmp"), "hero.bmp");
+    EXPECT_EQ(sheet::baseName("hero.bmp"), "hero.bmp");
+}
+
+class FileLayer : public testing::Test {
+protected:
+    fixture::TempFolder m_folder;
+    std::string m_path = m_folder.file("hero.bmp");
+    sheet::FileLayer m_files;
+};
+
+TEST_F(FileLayer, ReadsUpToTheLimitAndReportsTheCount) {
+    fixture::writeBytes(m_path, Bytes(5000, 0x5A));
+    Bytes buffer(8000, 0);
+    EXPECT_EQ(m_files.readFile(m_path, 0, buffer.data(), 1078), 1078u);
+    EXPECT_EQ(m_files.readFile(m_path, 2, buffer.data(), 8000), 5000u);
+    EXPECT_EQ(buffer[4999], 0x5A);
+    EXPECT_EQ(buffer[5000], 0);
+}
+
+TEST_F(FileLayer, FailuresNameTheFileTheStepAndTheReason) {
+    Bytes buffer(16);
+    EXPECT_EQ(messageOf([&] { m_files.readFile(m_path, 0, buffer.data(), 16); }),
+              m_path + ": cannot open for reading: No such file or directory");
+    EXPECT_EQ(messageOf([&] { m_files.readFile(m_folder.path(), 0, buffer.data(), 16); }),
+              m_folder.path() + ": cannot read: Is a directory");
+    EXPECT_EQ(messageOf([&] { m_files.listFolder(m_folder.file("raw")); }),
+              m_folder.file("raw") + ": cannot list the folder: No such file or directory");
+    const std::string nowhere = m_folder.file("missing/out.bmp");
+    EXPECT_EQ(
+        messageOf([&] { m_files.writeFileSafely(nowhere, buffer.data(), 16); }),
+        nowhere + ": cannot create a temporary file in its folder: No such file or directory");
+}
+
+TEST_F(FileLayer, ASafeWriteKeepsPermissionsAndLeavesNothingBehind) {
+    fixture::writeBytes(m_path, Bytes(100, 1));
+    ASSERT_EQ(chmod(m_path.c_str(), 0640), 0);
+    const Bytes next(126006, 7);
+    m_files.writeFileSafely(m_path, next.data(), next.size());
+    EXPECT_EQ(fixture::readBytes(m_path), next);
+    EXPECT_EQ(modeOf(m_path), 0640u);
+    EXPECT_EQ(m_folder.entries(), std::vector<std::string>{"hero.bmp"});
+}
+
+TEST_F(FileLayer, ANewFileGetsTheUsualPermissions) {
+    const mode_t mask = umask(022);
+    const Bytes next(10, 7);
+    m_files.writeFileSafely(m_path, next.data(), next.size());
+    umask(mask);
+    EXPECT_EQ(modeOf(m_path), 0644u);
+}
+
+TEST_F(FileLayer, ASymbolicLinkStaysALinkAndItsTargetIsReplaced) {
+    ASSERT_EQ(mkdir(m_folder.file("art").c_str(), 0755), 0);
+    const std::string target = m_folder.file("art/real.bmp");
+    fixture::writeBytes(target, Bytes(10, 1));
+    ASSERT_EQ(symlink("art/real.bmp", m_path.c_str()), 0);
+    const Bytes next(20, 9);
+    m_files.writeFileSafely(m_path, next.data(), next.size());
+    struct stat st {};
+    ASSERT_EQ(lstat(m_path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(fixture::readBytes(target), next);
+    EXPECT_EQ(m_folder.entries("art"), std::vector<std::string>{"real.bmp"});
+}
+
+// A safe write takes these steps in order: create, write, flush, close, rename, folder flush.
+struct WriteFault {
+    const char* name;
+    std::uint64_t step;
+    int error;
+    const char* what;
+    bool replaced;  // the folder flush fails after the new bytes are in place
+
+    friend void PrintTo(const WriteFault& c, std::ostream* os) { *os << c.name; }
+};
+
+class SafeWriteFault : public FileLayer, public testing::WithParamInterface<WriteFault> {};
+
+TEST_P(SafeWriteFault, LeavesTheOldBytesOrTheWholeNewOnes) {
+    const Bytes old(126006, 3);
+    const Bytes next(126006, 4);
+    fixture::writeBytes(m_path, old);
+    m_files.failStep(GetParam().step, GetParam().error);
+    EXPECT_EQ(messageOf([&] { m_files.writeFileSafely(m_path, next.data(), next.size()); }),
+              m_path + ": " + GetParam().what + ": " + std::strerror(GetParam().error));
+    EXPECT_EQ(fixture::readBytes(m_path), GetParam().replaced ? next : old);
+    EXPECT_EQ(m_folder.entries(), std::vector<std::string>{"hero.bmp"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SafeWriteFault,
+    testing::Values(WriteFault{"create", 1, EACCES, "cannot create a temporary file in its folder",
+                               false},
+                    WriteFault{"write", 2, ENOSPC, "cannot write", false},
+                    WriteFault{"flush", 3, EIO, "cannot flush to disk", false},
+                    WriteFault{"close", 4, EIO, "cannot close", false},
+                    WriteFault{"rename", 5, EXDEV, "cannot replace the file", false},
+                    WriteFault{"folderFlush", 6, EIO, "cannot flush its folder to disk", true}),
+    fixture::CaseName{});
+
+TEST_F(FileLayer, ListsEntriesAndTellsFilesFromFolders) {
+    fixture::writeBytes(m_path, Bytes(1, 0));
+    ASSERT_EQ(mkdir(m_folder.file("sub.bmp").c_str(), 0755), 0);
+    auto entries = m_files.listFolder(m_folder.path());
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.name < b.name; });
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "hero.bmp");
+    EXPECT_TRUE(entries[0].isRegularFile);
+    EXPECT_EQ(entries[1].name, "sub.bmp");
+    EXPECT_FALSE(entries[1].isRegularFile);
+}
+
+}  // namespace

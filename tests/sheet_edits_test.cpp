@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+
+#include "edit_cycle.h"
+#include "sheet_edits.h"
+#include "sheet_error.h"
+#include "sheet_fixture.h"
+#include "working_state.h"
+
+namespace {
+
+using fixture::Bytes;
+
+// Expectations below use the layout's numbers directly, not the code's constants.
+constexpr std::size_t kPixels = 1078;
+constexpr std::size_t kSize = 126006;
+
+std::size_t at(int row, int column) {
+    return kPixels + 256 * static_cast<std::size_t>(row) + column;
+}
+
+bool inBlock(std::size_t offset, int firstRow) {
+    if (offset < kPixels) {
+        return false;
+    }
+    const int row = static_cast<int>((offset - kPixels) / 256);
+    const int column = static_cast<int>((offset - kPixels) % 256);
+    return row >= firstRow && row < firstRow + 32 && column >= 80 && column < 128;
+}
+
+class SheetEdits : public testing::Test {
+protected:
+    void load(const Bytes& bytes) {
+        fixture::writeBytes(m_path, bytes);
+        m_state.SheetPath = m_path;
+    }
+    Bytes onDisk() const { return fixture::readBytes(m_path); }
+
+    fixture::TempFolder m_folder;
+    std::string m_path = m_folder.file("hero.bmp");
+    sheet::WorkingState m_state;
+};
+
+TEST_F(SheetEdits, ApplyPalettesPutsTheNewLayoutBlockOnThePortraitPalette) {
+    load(fixture::makeUniformSheet(0x07));
+    const Bytes before = onDisk();
+    sheet::ApplyPalettes(m_state, 3, 11, false);
+    const Bytes after = onDisk();
+    ASSERT_EQ(after.size(), kSize);
+    for (std::size_t i = 0; i < kSize; ++i) {
+        const std::uint8_t expected = i < kPixels ? before[i] : inBlock(i, 0) ? 0xA7 : 0x27;
+        ASSERT_EQ(after[i], expected) << "offset " << i;
+    }
+}
+
+TEST_F(SheetEdits, ApplyPalettesWithOldLayoutKeepsEveryColour) {
+    load(fixture::makeSheet());
+    const Bytes before = onDisk();
+    sheet::ApplyPalettes(m_state, 8, 16, true);
+    const Bytes after = onDisk();
+    for (std::size_t i = 0; i < kSize; ++i) {
+        const std::uint8_t expected =
+            i < kPixels
+                ? before[i]
+                : static_cast<std::uint8_t>((inBlock(i, 200) ? 0xF0 : 0x70) | (before[i] & 0x0F));
+        ASSERT_EQ(after[i], expected) << "offset " << i;
+    }
+}
+
+TEST_F(SheetEdits, NullPaletteLeavesEveryPixelOnPaletteOne) {
+    load(fixture::makeSheet());
+    const Bytes before = onDisk();
+    sheet::ApplyPalettes(m_state, 1, 1, true);
+    const Bytes after = onDisk();
+    for (std::size_t i = kPixels; i < kSize; ++i) {
+        ASSERT_EQ(after[i], before[i] & 0x0F) << "offset " << i;
+    }
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + kPixels, after.begin()));
+}
+
+TEST_F(SheetEdits, CopyPaletteChangesExactlyTheTargetsBytes) {
+    load(fixture::makeSheet());
+    const Bytes before = onDisk();
+    sheet::CopyPalette(m_state, 2, 5);
+    const Bytes after = onDisk();
+    const auto changed = fixture::differingOffsets(before, after);
+    ASSERT_EQ(changed.size(), 64u);
+    EXPECT_EQ(changed.front(), 374u);
+    EXPECT_EQ(changed.back(), 437u);
+    for (std::size_t b = 0; b < 64; ++b) {
+        EXPECT_EQ(after[374 + b], before[182 + b]);
+    }
+}
+
+TEST_F(SheetEdits, CopyPaletteOntoItselfRewritesTheSheetUnchanged) {
+    load(fixture::makeSheet());
+    const Bytes before = onDisk();
+    struct stat old {};
+    ASSERT_EQ(stat(m_path.c_str(), &old), 0);
+    sheet::CopyPalette(m_state, 9, 9);
+    EXPECT_EQ(onDisk(), before);
+    // The safe write-back replaces the file, so a rewrite shows as a new inode.
+    struct stat now {};
+    ASSERT_EQ(stat(m_path.c_str(), &now), 0);
+    EXPECT_NE(now.st_ino, old.st_ino);
+}
+
+TEST_F(SheetEdits, ConvertMovesTheBandToTheTopRowsAndShiftsTheRest) {
+    load(fixture::makeSheet());
+    const Bytes before = onDisk();
+    sheet::ConvertToNewLayout(m_state);
+    const Bytes after = onDisk();
+    ASSERT_EQ(after.size(), kSize);
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + kPixels, after.begin()));
+    for (int row = 0; row < 488; ++row) {
+        const int from = row < 32 ? row + 200 : row < 232 ? row - 32 : row;
+        for (int column = 0; column < 256; ++column) {
+            ASSERT_EQ(after[at(row, column)], before[at(from, column)]) << row << "," << column;
+        }
+    }
+}
+
+TEST_F(SheetEdits, TwoConvertsMoveTheBandAgain) {
+    load(fixture::makeSheet());
+    const Bytes before = onDisk();
+    sheet::ConvertToNewLayout(m_state);
+    sheet::ConvertToNewLayout(m_state);
+    const Bytes after = onDisk();
+    for (int row = 0; row < 32; ++row) {
+        for (int column = 0; column < 256; ++column) {
+            ASSERT_EQ(after[at(row, column)], before[at(168 + row, column)]);
+        }
+    }
+}
+
+struct RoundTrip {
+    const char* name;
+    std::function<void(sheet::WorkingState&)> first, second;
+
+    friend void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
+};
+
+class LayoutRoundTrip : public SheetEdits, public testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(LayoutRoundTrip, GivesBackTheSheet) {
+    load(fixture::makeSheet());
+    const Bytes before = onDisk();
+    GetParam().first(m_state);
+    EXPECT_NE(onDisk(), before);
+    GetParam().second(m_state);
+    EXPECT_EQ(onDisk(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, LayoutRoundTrip,
+                         testing::Values(RoundTrip{"ConvertThenRevert", sheet::ConvertToNewLayout,
+                                                   sheet::RevertToOldLayout},
+                                         RoundTrip{"RevertThenConvert", sheet::RevertToOldLayout,
+                                                   sheet::ConvertToNewLayout}),
+                         fixture::CaseName{});
+
+TEST_F(SheetEdits, EachEditReloadsTheViewOnceAndOnlyOnSuccess) {
+    int reloads = 0;
+    m_state.ReloadSheetView = [&] { ++reloads; };
+    load(fixture::makeSheet());
+    sheet::ApplyPalettes(m_state, 2, 10, false);
+    sheet::CopyPalette(m_state, 0, 1);
+    sheet::ConvertToNewLayout(m_state);
+    sheet::RevertToOldLayout(m_state);
+    EXPECT_EQ(reloads, 4);
+    load(Bytes(5000, 0));
+    EXPECT_THROW(sheet::RevertToOldLayout(m_state), sheet::SheetError);
+    EXPECT_EQ(reloads, 4);
+}
+
+// Every edit, by name, for the refusal tables.
+const std::pair<const char*, std::function<void(sheet::WorkingState&)>> kEdits[] = {
+    {"palettes", [](sheet::WorkingState& s) { sheet::ApplyPalettes(s, 3, 11, false); }},
+    {"null", [](sheet::WorkingState& s) { sheet::ApplyPalettes(s, 1, 1, true); }},
+    {"copy", [](sheet::WorkingState& s) { sheet::CopyPalette(s, 2, 5); }},
+    {"convert", sheet::ConvertToNewLayout},
+    {"revert", sheet::RevertToOldLayout},
+};
+
+struct NotASheet {
+    const char* name;
+    Bytes bytes;
+    const char* problem;
+
+    friend void PrintTo(const NotASheet& c, std::ostream* os) { *os << c.name; }
+};
+
+Bytes twentyFourBit() {
+    Bytes b = fixture::makeSheet();
+    fixture::setLe16(b, 28, 24);
+    return b;
+}
+
+class NonSheetRefused : public SheetEdits, public testing::WithParamInterface<NotASheet> {};
+
+TEST_P(NonSheetRefused, ByEveryEditUntouched) {
+    for (const auto& [edit, run] : kEdits) {
+        load(GetParam().bytes);
+        // An earlier, longer read leaves bytes in the buffer that must never reach the file.
+        std::fill(m_state.WorkBuffer.begin(), m_state.WorkBuffer.end(), 0xEE);
+        try {
+            run(m_state);
+            ADD_FAILURE() << edit << " accepted " << GetParam().name;
+        } catch (const sheet::SheetError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      m_path + ": not a 256 × 488 8-bit sheet: " + GetParam().problem)
+                << edit;
+        }
+        EXPECT_EQ(onDisk(), GetParam().bytes) << edit << " changed " << GetParam().name;
+        EXPECT_EQ(m_folder.entries(), std::vector<std::string>{"hero.bmp"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NonSheetRefused,
+    testing::Values(NotASheet{"bytes5000", Bytes(5000, 0x42), "5000 bytes long, not 126006"},
+                    NotASheet{"bytes60000", Bytes(60000, 0x42), "60000 bytes long, not 126006"},
+                    NotASheet{"bytes200000",
+                              [] {
+                                  Bytes b = fixture::makeSheet();
+                                  b.resize(200000, 0x33);
+                                  return b;
+                              }(),
+                              "200000 bytes long, not 126006"},
+                    NotASheet{"trueColour", twentyFourBit(), "24 bits per pixel"}),
+    fixture::CaseName{});
+
+TEST_F(SheetEdits, WithNoSheetLoadedEveryEditFailsAndWritesNothing) {
+    for (const auto& [edit, run] : kEdits) {
+        try {
+            run(m_state);
+            ADD_FAILURE() << edit << " ran with no sheet";
+        } catch (const sheet::SheetError& e) {
+            EXPECT_STREQ(e.what(), "No spritesheet is loaded") << edit;
+        }
+    }
+    EXPECT_TRUE(m_folder.entries().empty());
+}
+
+TEST_F(SheetEdits, AMissingSheetIsNamedInTheError) {
+    m_state.SheetPath = m_path;
+    try {
+        sheet::ConvertToNewLayout(m_state);
+        FAIL();
+    } catch (const sheet::SheetError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  m_path + ": cannot open for reading and writing: No such file or directory");
+    }
+    EXPECT_TRUE(m_folder.entries().empty());
+}
+
+TEST_F(SheetEdits, TheDisplayReadTakesHeaderAndColoursOfAnyFile) {
+    // A longer file read first leaves its bytes beyond what a shorter one delivers.
+    load(Bytes(3000, 0x61));
+    sheet::ReadSheet(m_state, 0, 126006);
+    EXPECT_EQ(m_state.BytesRead, 3000);
+    load(Bytes(500, 0x62));
+    sheet::ReadColourTable(m_state);
+    EXPECT_EQ(m_state.BytesRead, 500);
+    EXPECT_EQ(m_state.WorkBuffer[499], 0x62);
+    EXPECT_EQ(m_state.WorkBuffer[500], 0x61);
+    EXPECT_EQ(m_state.WorkBuffer[2999], 0x61);
+    EXPECT_EQ(m_state.WorkBuffer[3000], 0x00);
+}
+
+TEST(InMemoryEdits, PaletteNumbersOutsideOneToSixteenAreRefused) {
+    sheet::WorkingState state;
+    state.SheetPath = "unused.bmp";
+    EXPECT_THROW(sheet::ApplyPalettes(state, 0, 9, false), sheet::SheetError);
+    EXPECT_THROW(sheet::ApplyPalettes(state, 1, 17, false), sheet::SheetError);
+    EXPECT_THROW(sheet::CopyPalette(state, 16, 0), sheet::SheetError);
+}
+
+}  // namespace

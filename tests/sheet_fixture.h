@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +42,14 @@ void setLe16(Bytes& bytes, std::size_t offset, std::uint16_t value);
 void writeBytes(const std::string& path, const Bytes& bytes);
 Bytes readBytes(const std::string& path);
 bool fileExists(const std::string& path);
+
+// Names a parameterised test after its case's `name` member.
+struct CaseName {
+    template <class Case>
+    std::string operator()(const testing::TestParamInfo<Case>& test) const {
+        return test.param.name;
+    }
+};
 
 // The offsets at which two byte strings of the same length differ.
 std::vector<std::size_t> differingOffsets(const Bytes& a, const Bytes& b);
