@@ -18,7 +18,9 @@ namespace sheet {
 
 namespace {
 
-std::string reason(int error) { return std::strerror(error); }
+std::string reason(int error) {
+    return std::strerror(error);
+}
 
 [[noreturn]] void fail(const std::string& path, const std::string& what, int error) {
     throw SheetError(path + ": " + what + ": " + reason(error));
@@ -41,11 +43,10 @@ std::string temporaryName(const std::string& target) {
     const auto ticks = static_cast<unsigned long long>(
         std::chrono::steady_clock::now().time_since_epoch().count());
     const std::string folder = folderOf(target);
-    std::string name = FileLayer::kTempPrefix + baseName(target) + "." +
-                       std::to_string(getpid()) + "-" + std::to_string(ticks % 1000000007ULL) +
-                       "-" + std::to_string(counter++) + FileLayer::kTempSuffix;
-    return folder == "." && target.find('/') == std::string::npos ? name
-                                                                    : joinPath(folder, name);
+    std::string name = FileLayer::kTempPrefix + baseName(target) + "." + std::to_string(getpid()) +
+                       "-" + std::to_string(ticks % 1000000007ULL) + "-" +
+                       std::to_string(counter++) + FileLayer::kTempSuffix;
+    return folder == "." && target.find('/') == std::string::npos ? name : joinPath(folder, name);
 }
 
 // Closes `fd` after a close step that `injected` says was made to fail, and returns the step's
@@ -85,15 +86,24 @@ std::string resolveTarget(const std::string& path) {
 
 const char* fileStepName(FileStep step) {
     switch (step) {
-        case FileStep::Open: return "open";
-        case FileStep::Read: return "read";
-        case FileStep::Create: return "create";
-        case FileStep::Write: return "write";
-        case FileStep::Flush: return "flush";
-        case FileStep::Rename: return "rename";
-        case FileStep::FolderFlush: return "folder flush";
-        case FileStep::Close: return "close";
-        case FileStep::List: return "folder listing";
+        case FileStep::Open:
+            return "open";
+        case FileStep::Read:
+            return "read";
+        case FileStep::Create:
+            return "create";
+        case FileStep::Write:
+            return "write";
+        case FileStep::Flush:
+            return "flush";
+        case FileStep::Rename:
+            return "rename";
+        case FileStep::FolderFlush:
+            return "folder flush";
+        case FileStep::Close:
+            return "close";
+        case FileStep::List:
+            return "folder listing";
     }
     return "step";
 }
@@ -137,7 +147,7 @@ bool FileLayer::stepFails(FileStep /*step*/) {
 }
 
 std::size_t FileLayer::readFile(const std::string& path, int mode, std::uint8_t* buffer,
-                                std::size_t limit) {
+                                std::size_t limit, std::uint64_t* fileSize) {
     const bool writable = mode == kReadWrite;
     const int fd = stepFails(FileStep::Open)
                        ? -1
@@ -150,6 +160,9 @@ std::size_t FileLayer::readFile(const std::string& path, int mode, std::uint8_t*
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         close(fd);
         fail(path, "cannot read", EISDIR);
+    }
+    if (fileSize != nullptr) {
+        *fileSize = static_cast<std::uint64_t>(st.st_size);
     }
     std::size_t total = 0;
     while (total < limit) {
@@ -225,7 +238,8 @@ void FileLayer::writeFileSafely(const std::string& path, const std::uint8_t* dat
 
     std::size_t written = 0;
     while (written < size) {
-        const ssize_t n = stepFails(FileStep::Write) ? -1 : write(fd, data + written, size - written);
+        const ssize_t n =
+            stepFails(FileStep::Write) ? -1 : write(fd, data + written, size - written);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
