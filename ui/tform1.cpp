@@ -20,6 +20,7 @@
 #include <string>
 
 #include "edit_cycle.h"
+#include "editor_additions.h"
 #include "editor_look.h"
 #include "open_picture_dialog.h"
 #include "sheet_edits.h"
@@ -93,6 +94,8 @@ TForm1::TForm1(sheet::WorkingState& state, QWidget* parent)
     placeOnDesktop();
     m_state.ReloadSheetView = [this] { ReloadSheetView(); };
     runHandler([this] { FormCreate(); });
+    // Undo, colour edits, tooltips, palette files, drops and the file watch; owned by the window.
+    new EditorAdditions(*this, m_state);
 }
 
 TForm1::~TForm1() {
