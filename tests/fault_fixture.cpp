@@ -1,0 +1,156 @@
+#include "fault_fixture.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "demo_sheet.h"
+#include "edit_cycle.h"
+#include "file_layer.h"
+#include "release_export.h"
+#include "sheet_edits.h"
+
+namespace fault {
+
+namespace fs = std::filesystem;
+using fixture::Bytes;
+
+namespace {
+
+constexpr std::size_t kColourTable = 54;
+constexpr std::size_t kPaletteSize = 64;
+
+void clearPalette(Bytes& bytes, int p) {
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(kColourTable + kPaletteSize * p),
+                kPaletteSize, std::uint8_t{0});
+}
+
+void runRelease(sheet::WorkingState& state) {
+    sheet::BuildRelease(state, sheet::joinPath(state.WorkFolder, sheet::kRawDemoFolder));
+}
+
+void runDemoAfterLoad(sheet::WorkingState& state) {
+    sheet::ReadSheet(state, sheet::FileLayer::kReadOnly, sheet::kSheetReadLimit);
+    sheet::MakeDemoSheet(state);
+}
+
+}  // namespace
+
+Tree snapshot(const std::string& root) {
+    Tree tree;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            tree[fs::relative(entry.path(), root).string()] = fixture::readBytes(entry.path());
+        }
+    }
+    return tree;
+}
+
+std::vector<std::string> differingFiles(const Tree& a, const Tree& b) {
+    std::vector<std::string> paths;
+    for (const auto& [path, bytes] : a) {
+        const auto other = b.find(path);
+        if (other == b.end() || other->second != bytes) {
+            paths.push_back(path);
+        }
+    }
+    for (const auto& [path, bytes] : b) {
+        if (!a.count(path)) {
+            paths.push_back(path);
+        }
+    }
+    return paths;
+}
+
+int openDescriptors() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        ++count;
+    }
+    return count;
+}
+
+void makeWorkFolder(const std::string& root) {
+    fixture::writeBytes(root + "/sheet.bmp", fixture::makeSheet());
+    fs::create_directories(root + "/raw demo");
+    fs::create_directories(root + "/raw");
+    fs::create_directories(root + "/release");
+    const char* names[] = {"hero.bmp", "mage.bmp"};
+    for (int n = 0; n < 2; ++n) {
+        Bytes demo = fixture::makeUniformSheet(static_cast<std::uint8_t>(0x13 + n));
+        Bytes raw = fixture::makeSheet();
+        for (int p = 0; p < 8; ++p) {
+            if (p != 0 && p != 2 + n && p != 5) {
+                clearPalette(demo, p);
+            }
+        }
+        for (int p = 8; p < 16; ++p) {
+            if (p != 9 && p != 15 - n) {
+                clearPalette(raw, p);
+            }
+        }
+        fixture::writeBytes(root + "/raw demo/" + names[n], demo);
+        fixture::writeBytes(root + "/raw/" + names[n], raw);
+    }
+    fixture::writeBytes(root + "/release/hero_S1.bmp", Bytes(300, 0xEE));
+    fixture::writeBytes(root + "/release/mage_P2.bmp", Bytes(2614, 0x11));
+    fixture::writeBytes(root + "/release/notes.txt", Bytes(10, 'n'));
+    fixture::writeBytes(root + "/demosprite.bmp", Bytes(500, 0x44));
+}
+
+void PrintTo(const Command& command, std::ostream* out) {
+    *out << command.name;
+}
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> all = {
+        {"palettes_3_11", [](auto& s) { sheet::ApplyPalettes(s, 3, 11, false); }},
+        {"palettes_8_16_old", [](auto& s) { sheet::ApplyPalettes(s, 8, 16, true); }},
+        {"null_palette", [](auto& s) { sheet::ApplyPalettes(s, 1, 1, false); }},
+        {"copy_palette", [](auto& s) { sheet::CopyPalette(s, 1, 5); }},
+        {"convert_new", [](auto& s) { sheet::ConvertToNewLayout(s); }},
+        {"revert_old", [](auto& s) { sheet::RevertToOldLayout(s); }},
+        {"release", runRelease},
+        {"demo", [](auto& s) { sheet::MakeDemoSheet(s); }},
+        {"demo_after_load", runDemoAfterLoad},
+    };
+    return all;
+}
+
+bool checkNothingLost(const std::string& root, const Tree& before, const Tree& after,
+                      const std::string& message, const std::string& reason) {
+    EXPECT_FALSE(message.empty()) << "the failure went unreported";
+    EXPECT_EQ(message.rfind(root + "/", 0), 0u) << "names no file: " << message;
+    EXPECT_NE(message.find(reason), std::string::npos) << message;
+
+    // A folder flush fails only after the rename has put the whole new file in place.
+    const bool replaced = message.find("cannot flush its folder to disk") != std::string::npos;
+    const Tree now = snapshot(root);
+    for (const auto& [path, bytes] : now) {
+        const auto old = before.find(path);
+        const auto fresh = after.find(path);
+        EXPECT_TRUE(old != before.end() || fresh != after.end())
+            << "a file no command writes: " << path;
+        const bool isOld = old != before.end() && old->second == bytes;
+        const bool isNew = fresh != after.end() && fresh->second == bytes;
+        EXPECT_TRUE(isOld || isNew) << path << " is neither its old nor its new bytes";
+        if (path == "sheet.bmp" && !replaced) {
+            EXPECT_TRUE(isOld) << "the sheet changed although its write failed";
+        }
+    }
+    for (const auto& [path, bytes] : before) {
+        EXPECT_TRUE(now.count(path)) << path << " was lost";
+    }
+    return replaced;
+}
+
+void preferMemoryFolders() {
+    if (access("/dev/shm", W_OK | X_OK) == 0 && fs::is_directory("/dev/shm")) {
+        setenv("TMPDIR", "/dev/shm", 1);
+    }
+}
+
+}  // namespace fault

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "sheet_fixture.h"
+#include "working_state.h"
+
+// A work folder for every command, and the checks that a failed command lost nothing.
+namespace fault {
+
+// Every file under a folder by its path relative to it, with its bytes.
+using Tree = std::map<std::string, fixture::Bytes>;
+
+Tree snapshot(const std::string& root);
+
+// The paths whose bytes differ between two trees, or that only one of them holds.
+std::vector<std::string> differingFiles(const Tree& a, const Tree& b);
+
+// The number of file descriptors the process has open.
+int openDescriptors();
+
+// A work folder as the commands find it: a loaded sheet "sheet.bmp", two demo sheets with a few
+// sprite palettes in use, their raw sheets with a few portrait palettes in use, a release folder
+// that already holds some outputs of an earlier export (and a file no export writes), and an
+// earlier demo sheet.
+void makeWorkFolder(const std::string& root);
+
+struct Command {
+    std::string name;
+    // Runs the command in a work folder whose sheet is loaded.
+    std::function<void(sheet::WorkingState&)> run;
+};
+
+void PrintTo(const Command& command, std::ostream* out);
+
+// Every edit, the release export and the demo sheet (plain and after a sheet was read).
+const std::vector<Command>& commands();
+
+// Checks the work folder `root` after a command failed with `message`: the message names a file
+// under it and says `reason`; every file is its bytes `before` or `after` the command's clean
+// run, the sheet its old bytes unless the failure came after its replacement, and nothing else
+// lies in any folder. Returns whether the failure came after the whole new file was in place.
+bool checkNothingLost(const std::string& root, const Tree& before, const Tree& after,
+                      const std::string& message, const std::string& reason);
+
+// Makes the suite's temporary folders on a memory-backed file system where there is one: the
+// sweeps write thousands of files, and what they prove does not depend on the disk under them.
+void preferMemoryFolders();
+
+// Names each case of a parameterised test after its `name`.
+struct CaseName {
+    template <class Case>
+    std::string operator()(const testing::TestParamInfo<Case>& info) const {
+        return info.param.name;
+    }
+};
+
+}  // namespace fault
