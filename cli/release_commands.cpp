@@ -4,11 +4,10 @@
 
 #include "cli_context.h"
 #include "demo_sheet.h"
-#include "edit_cycle.h"
 #include "file_layer.h"
 #include "release_export.h"
-#include "sheet_check.h"
 #include "sheet_error.h"
+#include "sheet_read.h"
 
 namespace cli {
 
@@ -61,11 +60,8 @@ void runDemo(CliContext& context, const ReleaseOptions& options) {
     try {
         setWorkFolder(context, options.workFolder);
         if (!from.empty()) {
-            // Read as the window's load would, so that the demo carries this sheet's header.
-            state.SheetPath = from;
-            sheet::ReadSheet(state, sheet::FileLayer::kReadOnly, sheet::kSheetReadLimit);
-            sheet::requireSheet(from, state.WorkBuffer.data(),
-                                static_cast<std::size_t>(state.BytesRead));
+            // Read as the last file read, so that the demo carries this sheet's header.
+            sheet::readCheckedSheet(state, from);
         }
         sheet::MakeDemoSheet(state);
     } catch (const sheet::SheetError& e) {

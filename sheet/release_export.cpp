@@ -7,9 +7,9 @@
 
 #include "palette_use.h"
 #include "release_layout.h"
-#include "sheet_check.h"
 #include "sheet_error.h"
 #include "sheet_layout.h"
+#include "sheet_read.h"
 
 namespace sheet {
 
@@ -86,16 +86,6 @@ std::string rawSheetPath(FileLayer& files, const std::string& rawFolder, const s
     return joinPath(rawFolder, *std::min_element(matches.begin(), matches.end(), lessIgnoringCase));
 }
 
-// Reads the Sheet at `path` into WorkBuffer and refuses anything that is not a Sheet, so that no
-// output is ever cut from bytes an earlier file left behind.
-void readSheetFile(WorkingState& state, const std::string& path) {
-    const std::size_t n = state.Files.readFile(path, FileLayer::kReadOnly, state.WorkBuffer.data(),
-                                               std::min(kSheetFileSize, state.WorkBuffer.size()));
-    state.BytesRead = static_cast<std::int32_t>(n);
-    state.AnyFileRead = true;
-    requireSheet(path, state.WorkBuffer.data(), n);
-}
-
 using ColourTable = std::array<std::uint8_t, kColourTableSize>;
 
 ColourTable keepColourTable(const WorkingState& state) {
@@ -163,7 +153,7 @@ void BuildRelease(WorkingState& state, const std::string& DemoFolder, const Writ
 
     for (const std::string& name : names) {
         // One copy of the demo sheet per sprite palette in use, that palette in slot 0.
-        readSheetFile(state, joinPath(DemoFolder, name));
+        readCheckedSheet(state, joinPath(DemoFolder, name));
         const ColourTable demoPalettes = keepColourTable(state);
         for (int p = kFirstSpritePalette; p <= kLastSpritePalette; ++p) {
             placePalette(state, demoPalettes, p);
@@ -176,7 +166,7 @@ void BuildRelease(WorkingState& state, const std::string& DemoFolder, const Writ
         }
 
         // One upright portrait per portrait palette in use, cut from the raw sheet.
-        readSheetFile(state, rawSheetPath(state.Files, rawFolder, name));
+        readCheckedSheet(state, rawSheetPath(state.Files, rawFolder, name));
         const ColourTable rawPalettes = keepColourTable(state);
         writePortraitHeader(state.WorkBuffer.data());
         for (int p = kFirstPortraitPalette; p <= kLastPortraitPalette; ++p) {

@@ -73,13 +73,18 @@ TEST(DemoCli, FromASheetCarriesItsColourTable) {
 }
 
 TEST(DemoCli, FromAFileThatIsNoSheetWritesNothing) {
-    fixture::TempFolder folder;
-    fixture::writeBytes(folder.file("small.bmp"), Bytes(2614, 1));
-    const CliRun run =
-        cli({"demo", "--work-folder", folder.path(), "--from", folder.file("small.bmp")});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find(folder.file("small.bmp")), std::string::npos) << run.err;
-    EXPECT_FALSE(fixture::fileExists(folder.file("demosprite.bmp")));
+    Bytes longer = fixture::makeSheet();
+    longer.push_back(0);
+    for (const Bytes& bytes : {Bytes(2614, 1), longer}) {
+        fixture::TempFolder folder;
+        fixture::writeBytes(folder.file("other.bmp"), bytes);
+        const CliRun run =
+            cli({"demo", "--work-folder", folder.path(), "--from", folder.file("other.bmp")});
+        EXPECT_EQ(run.status, 1) << bytes.size();
+        EXPECT_NE(run.err.find(folder.file("other.bmp") + ": not a 256"), std::string::npos)
+            << run.err;
+        EXPECT_FALSE(fixture::fileExists(folder.file("demosprite.bmp")));
+    }
 }
 
 // The program itself, in the work folder and without --work-folder.

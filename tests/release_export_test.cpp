@@ -63,6 +63,12 @@ Bytes shortFile(std::size_t size) {
     return sheet;
 }
 
+Bytes longerSheet() {
+    Bytes sheet = sheetUsing({0});
+    sheet.resize(126007, 0);
+    return sheet;
+}
+
 Bytes narrowSheet() {
     Bytes sheet = sheetUsing({0, 8});
     fixture::setLe32(sheet, 18, 255);
@@ -96,7 +102,9 @@ struct ExportCase {
     std::string error;
 };
 
-void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExportCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ExportCases : public testing::TestWithParam<ExportCase> {};
 
@@ -217,6 +225,12 @@ INSTANTIATE_TEST_SUITE_P(
         ExportCase{"DemoSheetThatIsNoSheet",
                    {{"a.bmp", shortFile(5000)}, {"b.bmp", sheetUsing({0})}},
                    {{"a.bmp", sheetUsing({8})}, {"b.bmp", sheetUsing({8})}},
+                   {},
+                   {},
+                   "/raw demo/a.bmp: not a 256"},
+        ExportCase{"DemoSheetLongerThanASheet",
+                   {{"a.bmp", longerSheet()}},
+                   {{"a.bmp", sheetUsing({8})}},
                    {},
                    {},
                    "/raw demo/a.bmp: not a 256"},
