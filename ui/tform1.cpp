@@ -19,10 +19,12 @@
 #include <exception>
 #include <string>
 
+#include "demo_sheet.h"
 #include "edit_cycle.h"
 #include "editor_additions.h"
 #include "editor_look.h"
 #include "open_picture_dialog.h"
+#include "release_export.h"
 #include "sheet_edits.h"
 #include "sheet_error.h"
 #include "sheet_layout.h"
@@ -202,6 +204,8 @@ void TForm1::wireHandlers() {
     connectClick(Button10, &TForm1::Button10Click);
     connectClick(Button8, &TForm1::Button8Click);
     connectClick(Button9, &TForm1::Button9Click);
+    connectClick(standard, &TForm1::standardClick);
+    connectClick(Custom, &TForm1::CustomClick);
 
     using MouseHandler = void (TForm1::*)(Qt::MouseButton, Qt::KeyboardModifiers, int, int);
     const auto wireMouse = [this](SwatchPanel* panel, auto signal, MouseHandler handler) {
@@ -314,6 +318,14 @@ void TForm1::Button8Click() {
 
 void TForm1::Button9Click() {
     sheet::ConvertToNewLayout(m_state);
+}
+
+void TForm1::standardClick() {
+    sheet::BuildRelease(m_state, sheet::joinPath(m_state.WorkFolder, sheet::kRawDemoFolder));
+}
+
+void TForm1::CustomClick() {
+    sheet::MakeDemoSheet(m_state);
 }
 
 void TForm1::Image2MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {

@@ -64,6 +64,8 @@ public:
     void Button10Click();
     void Button8Click();
     void Button9Click();
+    void standardClick();
+    void CustomClick();
     void Image2MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void Image2MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void Image3MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
