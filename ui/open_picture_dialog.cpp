@@ -14,6 +14,9 @@ namespace ui {
 namespace {
 
 constexpr int kPreviewSide = 160;
+// Wide enough for the file list's name, size and type columns beside the preview.
+constexpr int kDialogWidth = 780;
+constexpr int kDialogHeight = 460;
 
 }  // namespace
 
@@ -43,6 +46,7 @@ OpenPictureDialog::OpenPictureDialog(QWidget* parent, const QString& startFolder
         grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
     }
     connect(this, &QFileDialog::currentChanged, this, &OpenPictureDialog::showPreview);
+    resize(kDialogWidth, kDialogHeight);
 }
 
 QStringList OpenPictureDialog::pictureFilters() {
