@@ -2,14 +2,11 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPen>
+#include <algorithm>
 
 namespace ui {
 
 namespace {
-
-// Nested outlines per cell: outline j runs from (j, j) to (11 - j, 11 - j) inside the cell.
-constexpr int kOutlinesPerCell = SwatchPanel::kCellSize / 2;
 
 QPoint eventPoint(const QMouseEvent* event) {
     return event->position().toPoint();
@@ -29,18 +26,21 @@ SwatchPanel::SwatchPanel(int paletteOffset, QWidget* parent)
 void SwatchPanel::drawCell(int i, QRgb colour) {
     const int x0 = kCellSize * (i % kCellsPerRow);
     const int y0 = kCellSize * (i / kCellsPerRow);
-    QPainter painter(&m_surface);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(QColor(colour), 0));
-    painter.setBrush(Qt::NoBrush);
-    for (int j = 0; j < kOutlinesPerCell; ++j) {
-        // A one-pixel outline of a w x h rectangle covers columns x .. x + w and rows y .. y + h,
-        // so this is the outline from (x0 + j, y0 + j) to (x0 + 12 - j, y0 + 12 - j) exclusive.
-        const int side = kCellSize - 2 * j - 1;
-        painter.drawRect(x0 + j, y0 + j, side, side);
+    // The six nested one-pixel outlines from (x0 + j, y0 + j) to (x0 + 12 - j, y0 + 12 - j),
+    // j = 0-5, together cover each pixel of the cell once, so the cell is set directly: a painter
+    // per cell costs far more than the 144 pixels it sets. The colour is drawn opaque.
+    const QRgb opaque = qRgb(qRed(colour), qGreen(colour), qBlue(colour));
+    uchar* first = m_surface.bits() + m_surface.bytesPerLine() * y0;
+    for (int y = 0; y < kCellSize; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(first + m_surface.bytesPerLine() * y) + x0;
+        std::fill(line, line + kCellSize, opaque);
     }
-    painter.end();
-    update(x0, y0, kCellSize, kCellSize);
+    // One repaint of the whole panel covers every cell drawn until it runs; asking for one per
+    // cell costs more than the drawing when all 128 are redrawn.
+    if (!m_repaintPending) {
+        m_repaintPending = true;
+        update();
+    }
 }
 
 std::optional<int> SwatchPanel::paletteRowAt(QPoint point) {
@@ -51,6 +51,7 @@ std::optional<int> SwatchPanel::paletteRowAt(QPoint point) {
 }
 
 void SwatchPanel::paintEvent(QPaintEvent* event) {
+    m_repaintPending = false;
     QPainter painter(this);
     painter.drawImage(event->rect(), m_surface, event->rect());
 }

@@ -34,8 +34,8 @@ public:
 
     int paletteOffset() const { return m_paletteOffset; }
 
-    // Draws cell i (0-127) in `colour` as six nested one-pixel outlines, which together cover
-    // the whole 12 x 12 cell.
+    // Draws cell i (0-127) in `colour`: the whole 12 x 12 cell, as six nested one-pixel
+    // outlines would cover it.
     void drawCell(int i, QRgb colour);
 
     // The drawing surface as it stands.
@@ -61,6 +61,8 @@ protected:
 private:
     int m_paletteOffset;
     QImage m_surface;
+    // Whether a repaint has been asked for and has not run yet.
+    bool m_repaintPending = false;
 };
 
 }  // namespace ui
