@@ -208,11 +208,11 @@ std::vector<std::uint8_t> MakeSampleSheet() {
         figure(bytes.data(), 8 + i * 30, 160, (i + 1) % 2);
         figure(bytes.data(), 8 + i * 30, 200, i % 2);
     }
-    // Between the two bands: picture rows 256-455.
+    // Between the two bands: picture rows 288-455.
     for (int i = 0; i < 3; ++i) {
-        ball(bytes.data(), 40 + i * 88, 300, 24);
-        diamond(bytes.data(), 40 + i * 88, 370, 22);
-        figure(bytes.data(), 32 + i * 88, 415, i % 2);
+        ball(bytes.data(), 40 + i * 88, 320, 24);
+        diamond(bytes.data(), 40 + i * 88, 380, 22);
+        figure(bytes.data(), 32 + i * 88, 420, i % 2);
     }
     portrait(bytes.data());
     return bytes;
