@@ -8,6 +8,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ui::useEditorStyle(app);
+    // The name of the installed menu entry, through which desktops find the window's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("sheetpal"));
     sheet::WorkingState state;
     ui::TForm1 Form1(state);
     Form1.show();
