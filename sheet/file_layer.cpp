@@ -186,8 +186,8 @@ std::size_t FileLayer::readFile(const std::string& path, int mode, std::uint8_t*
     return total;
 }
 
-void FileLayer::writeFileSafely(const std::string& path, const std::uint8_t* data,
-                                std::size_t size) {
+void FileLayer::writeFileSafely(const std::string& path, const std::uint8_t* data, std::size_t size,
+                                bool flushFolderNow) {
     const std::string target = resolveTarget(path);
     struct stat old {};
     const bool replacing = stat(target.c_str(), &old) == 0;
@@ -264,6 +264,28 @@ void FileLayer::writeFileSafely(const std::string& path, const std::uint8_t* dat
     }
 
     const std::string folder = folderOf(target);
+    if (flushFolderNow) {
+        flushFolder(folder, path);
+        return;
+    }
+    for (const auto& pending : m_pendingFolders) {
+        if (pending.first == folder) {
+            return;
+        }
+    }
+    m_pendingFolders.emplace_back(folder, path);
+}
+
+void FileLayer::flushPendingFolders() {
+    // Taken first, so that a failing flush leaves nothing behind for a later command.
+    const auto pending = std::move(m_pendingFolders);
+    m_pendingFolders.clear();
+    for (const auto& [folder, path] : pending) {
+        flushFolder(folder, path);
+    }
+}
+
+void FileLayer::flushFolder(const std::string& folder, const std::string& path) {
     const int dir = stepFails(FileStep::FolderFlush)
                         ? -1
                         : open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sheet {
@@ -34,7 +35,15 @@ public:
     // old bytes or its whole new bytes: a temporary file beside it is written, flushed, given
     // the old file's mode and owner, renamed over it, and the folder is flushed. A symbolic
     // link is kept and its target replaced. A failure removes the temporary file.
-    void writeFileSafely(const std::string& path, const std::uint8_t* data, std::size_t size);
+    // With `flushFolderNow` false the folder flush waits for flushPendingFolders(), so that a
+    // batch of files in one folder costs one folder flush: each file is still flushed before it
+    // is renamed into place, so after a crash it is its old bytes or its whole new bytes either
+    // way; the folder flush is what makes its new name last.
+    void writeFileSafely(const std::string& path, const std::uint8_t* data, std::size_t size,
+                         bool flushFolderNow = true);
+
+    // Flushes each folder that writeFileSafely() left unflushed, once.
+    void flushPendingFolders();
 
     // The entries of `folder` other than "." and "..", in the order the system returns them.
     std::vector<FolderEntry> listFolder(const std::string& folder);
@@ -58,10 +67,14 @@ public:
 private:
     // Counts a step and says whether it is the one told to fail (errno is then set).
     bool stepFails(FileStep step);
+    // Flushes `folder`; a failure names `path`, the file written in it.
+    void flushFolder(const std::string& folder, const std::string& path);
 
     std::uint64_t m_steps = 0;
     std::uint64_t m_failAt = 0;
     int m_failError = 0;
+    // Folders still to flush, each with the first file written in it.
+    std::vector<std::pair<std::string, std::string>> m_pendingFolders;
 };
 
 // Joins a folder and a relative part with exactly one separator between them.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #include "palette_use.h"
@@ -128,9 +129,32 @@ std::string outputName(const std::string& name, const char* mark, int number) {
     return base + mark + std::to_string(number) + ext;
 }
 
+// The outputs share one flush of the release folder. When the export ends by a failure, the
+// outputs already in place are flushed all the same, and the failure is what is reported.
+class FolderFlushOnFailure {
+public:
+    explicit FolderFlushOnFailure(FileLayer& files) : m_files(files) {}
+    FolderFlushOnFailure(const FolderFlushOnFailure&) = delete;
+    FolderFlushOnFailure& operator=(const FolderFlushOnFailure&) = delete;
+    ~FolderFlushOnFailure() {
+        if (std::uncaught_exceptions() > m_inFlight) {
+            try {
+                m_files.flushPendingFolders();
+            } catch (const SheetError&) {
+                // The failure that ended the export is the one to report.
+            }
+        }
+    }
+
+private:
+    FileLayer& m_files;
+    // Exceptions already in flight when the export began.
+    int m_inFlight = std::uncaught_exceptions();
+};
+
 void writeOutput(WorkingState& state, const std::string& path, std::size_t size,
                  const WrittenFile& written) {
-    state.Files.writeFileSafely(path, state.WorkBuffer.data(), size);
+    state.Files.writeFileSafely(path, state.WorkBuffer.data(), size, /*flushFolderNow=*/false);
     if (written) {
         written(path);
     }
@@ -151,6 +175,7 @@ void BuildRelease(WorkingState& state, const std::string& DemoFolder, const Writ
                          "create it");
     }
 
+    const FolderFlushOnFailure flushOnFailure(state.Files);
     for (const std::string& name : names) {
         // One copy of the demo sheet per sprite palette in use, that palette in slot 0.
         readCheckedSheet(state, joinPath(DemoFolder, name));
@@ -180,6 +205,7 @@ void BuildRelease(WorkingState& state, const std::string& DemoFolder, const Writ
             }
         }
     }
+    state.Files.flushPendingFolders();
 }
 
 }  // namespace sheet

@@ -135,6 +135,36 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteFault{"folderFlush", 6, EIO, "cannot flush its folder to disk", true}),
     fixture::CaseName{});
 
+// A batch of safe writes with the folder flush left for later: every file is in place at
+// once, and the flush that follows is one step per folder, whose failure names the first file.
+TEST_F(FileLayer, DeferredFolderFlushesRunOncePerFolder) {
+    ASSERT_EQ(mkdir(m_folder.file("release").c_str(), 0755), 0);
+    const std::string first = m_folder.file("release/hero_S1.bmp");
+    const std::string second = m_folder.file("release/hero_P1.bmp");
+    const Bytes next(2614, 6);
+    m_files.writeFileSafely(first, next.data(), next.size(), false);
+    m_files.writeFileSafely(second, next.data(), next.size(), false);
+    m_files.writeFileSafely(m_path, next.data(), next.size(), false);
+    EXPECT_EQ(fixture::readBytes(first), next);
+    EXPECT_EQ(fixture::readBytes(second), next);
+    EXPECT_EQ(fixture::readBytes(m_path), next);
+
+    m_files.failStep(1, EIO);
+    EXPECT_EQ(messageOf([&] { m_files.flushPendingFolders(); }),
+              first + ": cannot flush its folder to disk: " + std::strerror(EIO));
+    // The failed batch is done with: nothing is left to flush.
+    const std::uint64_t before = m_files.stepsTaken();
+    m_files.flushPendingFolders();
+    EXPECT_EQ(m_files.stepsTaken(), before);
+
+    m_files.writeFileSafely(first, next.data(), next.size(), false);
+    m_files.writeFileSafely(second, next.data(), next.size(), false);
+    m_files.writeFileSafely(m_path, next.data(), next.size(), false);
+    const std::uint64_t written = m_files.stepsTaken();
+    m_files.flushPendingFolders();
+    EXPECT_EQ(m_files.stepsTaken(), written + 2);
+}
+
 TEST_F(FileLayer, ListsEntriesAndTellsFilesFromFolders) {
     fixture::writeBytes(m_path, Bytes(1, 0));
     ASSERT_EQ(mkdir(m_folder.file("sub.bmp").c_str(), 0755), 0);
