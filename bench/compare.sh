@@ -91,9 +91,11 @@ measure() {
 if [ -x /usr/bin/time ]; then
   measure "peak memory: sheetpal-cli copy-palette, one sheet" 8 \
     "$cli" copy-palette 3 8 "$work/sheet.bmp"
-  if [ -x "$editor" ] && "$editor" --help 2>/dev/null | grep -q -- '--quit-after-ms'; then
+  # The editor loads the sheet as its Load button would and quits by itself a second later.
+  if [ -x "$editor" ] && grep -aq -- '--quit-after-ms' "$editor"; then
     measure "peak memory: editor with a sheet loaded (offscreen)" 80 \
-      env QT_QPA_PLATFORM=offscreen "$editor" --load "$work/sheet.bmp" --quit-after-ms 500
+      env QT_QPA_PLATFORM=offscreen timeout 60 "$editor" --load "$work/sheet.bmp" \
+      --quit-after-ms 1000
   else
     printf '%s\t\t%s\n' "peak memory: editor with a sheet loaded (offscreen)" 80 >>"$out/memory.tsv"
     note "no editor that can load a file and quit by itself in $bin"
