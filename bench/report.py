@@ -2,7 +2,7 @@
 """Prints the one table of `make bench`: every benchmark beside its baseline, both medians, the
 ratio, the goal and whether it is met.
 
-  report.py [--core FILE.json]... [--process DIR] [--markdown]
+  report.py [--core FILE.json]... [--process DIR]
 
 --core    Google Benchmark JSON output of a run of the in-process benchmarks (any number).
 --process the output folder of bench/compare.sh (hyperfine JSON files and memory.tsv).
@@ -31,7 +31,10 @@ def fmt_mib(mib):
 
 
 class Row:
-    def __init__(self, name, baseline, value, base, goal_text, met, ratio=None, fmt=fmt_time):
+    def __init__(self, name, baseline, value, base, goal_text, met, ratio=None, fmt=fmt_time,
+                 over=None):
+        # How far over its goal a missed row is, as a fraction of the goal.
+        self.over = over
         self.cells = [
             name,
             baseline,
@@ -45,13 +48,14 @@ class Row:
 
 def ratio_row(name, baseline, value, base, goal, goal_text=None):
     """A row judged by value / base <= goal (goal None: reported only)."""
+    text = goal_text or (f"<= {goal:g}x" if goal is not None else "(no goal)")
     if value is None or base is None or base <= 0:
-        return Row(name, baseline, value, base, goal_text or "-", "not run")
+        return Row(name, baseline, value, base, text, "not run")
     ratio = value / base
     if goal is None:
-        return Row(name, baseline, value, base, "(no goal)", "-", ratio)
-    text = goal_text or f"<= {goal:g}x"
-    return Row(name, baseline, value, base, text, "yes" if ratio <= goal else "NO", ratio)
+        return Row(name, baseline, value, base, text, "-", ratio)
+    return Row(name, baseline, value, base, text, "yes" if ratio <= goal else "NO", ratio,
+               over=ratio / goal - 1.0)
 
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
@@ -106,7 +110,8 @@ def memory_rows(path):
             continue
         mib = statistics.median(values) / 1024.0
         met = "yes" if mib <= limit_mib else "NO"
-        rows.append(Row(name, "-", mib, None, f"<= {limit_mib:g} MiB", met, fmt=fmt_mib))
+        rows.append(Row(name, "-", mib, None, f"<= {limit_mib:g} MiB", met, fmt=fmt_mib,
+                        over=mib / limit_mib - 1.0))
     return rows
 
 
@@ -116,7 +121,7 @@ def process_rows(folder):
     cli, py, cp = copy.get("cli"), copy.get("python"), copy.get("cp")
     rows.append(ratio_row("sheetpal-cli copy-palette 3 8 (process)",
                           "python3 script: read, splice, write", cli, py, 0.2,
-                          ">= 5x faster"))
+                          "<= 0.2x (5x faster)"))
     rows.append(ratio_row("sheetpal-cli copy-palette 3 8 (process)", "cp of the sheet", cli, cp,
                           3.0))
     release = hyperfine_medians(os.path.join(folder, "release.json"))
@@ -127,7 +132,7 @@ def process_rows(folder):
     return rows
 
 
-def print_table(rows, markdown):
+def print_table(rows):
     header = ["benchmark", "baseline", "median", "baseline median", "ratio", "goal", "met"]
     table = [header] + [r.cells for r in rows]
     widths = [max(len(r[i]) for r in table) for i in range(len(header))]
@@ -135,13 +140,20 @@ def print_table(rows, markdown):
         print("| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |")
         if n == 0:
             print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
-    missed = [r.cells for r in rows if r.cells[6] == "NO"]
+    missed = [r for r in rows if r.cells[6] == "NO"]
     unrun = [r.cells for r in rows if r.cells[6].startswith("not run")]
     print()
     if not missed and not unrun:
         print("Every goal is met.")
-    for c in missed:
-        print(f"Not met: {c[0]} against {c[1]}: {c[4] if c[4] != '-' else c[2]}, goal {c[5]}.")
+    for r in missed:
+        c = r.cells
+        against = f" against {c[1]}" if c[1] != "-" else ""
+        figure = c[4] if c[4] != "-" else c[2]
+        print(f"Not met: {c[0]}{against}: {figure}, {r.over:.0%} over the goal ({c[5]}).")
+        if "[real]" in c[0] or "(process)" in c[0]:
+            print("  This pair runs on the wall clock and waits on the disk and the other "
+                  "processes of the machine; repeat `make bench` on a quiet machine to tell "
+                  "the code from the noise.")
     for c in unrun:
         print(f"Not measured: {c[0]} ({c[6]}).")
 
@@ -150,14 +162,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--core", action="append", default=[])
     parser.add_argument("--process")
-    parser.add_argument("--markdown", action="store_true")
     args = parser.parse_args()
     rows = []
     for path in args.core:
         rows.extend(core_rows(path))
     if args.process:
         rows.extend(process_rows(args.process))
-    print_table(rows, args.markdown)
+    print_table(rows)
     return 0
 
 
