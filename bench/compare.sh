@@ -45,12 +45,23 @@ fi
 "$cli" sample "$work/sheet.bmp" >/dev/null || { note "cannot write a sample sheet"; exit 0; }
 
 # --- one sheet: copy-palette against the modder's Python script and against cp ---------------
+# The commands run without a shell in between, so that only the programs are timed.
+copy_palette() { # folder, results name
+  hyperfine -N --style none --warmup 3 --runs "$runs" --export-json "$out/$2.json" \
+    -n cli "$(q "$cli") copy-palette 3 8 $(q "$1/sheet.bmp")" \
+    -n python "python3 $(q "$here/copy_palette.py") 3 8 $(q "$1/sheet.bmp")" \
+    -n cp "cp $(q "$1/sheet.bmp") $(q "$1/copy.bmp")" \
+    >"$out/$2.log" 2>&1 || note "copy-palette timing failed (see $out/$2.log)"
+}
 if command -v hyperfine >/dev/null; then
-  hyperfine --style none --warmup 3 --runs "$runs" --export-json "$out/copy_palette.json" \
-    -n cli "$(q "$cli") copy-palette 3 8 $(q "$work/sheet.bmp")" \
-    -n python "python3 $(q "$here/copy_palette.py") 3 8 $(q "$work/sheet.bmp")" \
-    -n cp "cp $(q "$work/sheet.bmp") $(q "$work/copy.bmp")" \
-    >"$out/copy_palette.log" 2>&1 || note "copy-palette timing failed (see $out/copy_palette.log)"
+  copy_palette "$work" copy_palette
+  # The same on a memory-backed folder, where a flush to disk costs nothing: what is left is
+  # the programs' own work, apart from the disk's.
+  if memory=$(mktemp -d /dev/shm/sheetpal-bench-XXXXXX 2>/dev/null); then
+    cp "$work/sheet.bmp" "$memory/sheet.bmp"
+    copy_palette "$memory" copy_palette_memory
+    rm -rf "$memory"
+  fi
 else
   note "hyperfine is missing (scripts/install-deps installs it)"
 fi
@@ -91,8 +102,10 @@ measure() {
 if [ -x /usr/bin/time ]; then
   measure "peak memory: sheetpal-cli copy-palette, one sheet" 8 \
     "$cli" copy-palette 3 8 "$work/sheet.bmp"
-  # The editor loads the sheet as its Load button would and quits by itself a second later.
-  if [ -x "$editor" ] && grep -aq -- '--quit-after-ms' "$editor"; then
+  # The editor loads the sheet as its Load button would and quits by itself a second later
+  # (one that cannot quit by itself is stopped after 30 seconds and not measured).
+  if [ -x "$editor" ] &&
+    QT_QPA_PLATFORM=offscreen timeout 30 "$editor" --quit-after-ms 10 >/dev/null 2>&1; then
     measure "peak memory: editor with a sheet loaded (offscreen)" 80 \
       env QT_QPA_PLATFORM=offscreen timeout 60 "$editor" --load "$work/sheet.bmp" \
       --quit-after-ms 1000

@@ -124,6 +124,10 @@ def process_rows(folder):
                           "<= 0.2x (5x faster)"))
     rows.append(ratio_row("sheetpal-cli copy-palette 3 8 (process)", "cp of the sheet", cli, cp,
                           3.0))
+    memory = hyperfine_medians(os.path.join(folder, "copy_palette_memory.json"))
+    if memory:
+        rows.append(ratio_row("same, in a memory-backed folder (process)", "cp of the sheet there",
+                              memory.get("cli"), memory.get("cp"), 3.0))
     release = hyperfine_medians(os.path.join(folder, "release.json"))
     rows.append(ratio_row("sheetpal-cli release, 64 sheets (process)",
                           "cp -r of the folder + sync", release.get("cli"),
