@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -37,15 +36,16 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// A name beside the target that starts with a dot and never ends in ".bmp".
-std::string temporaryName(const std::string& target) {
-    static std::atomic<unsigned> counter{0};
+// A name beside the target that starts with a dot and never ends in ".bmp"; the process id,
+// the clock and the layer's own serial number keep concurrent writers apart.
+std::string temporaryName(const std::string& target, unsigned serial) {
     const auto ticks = static_cast<unsigned long long>(
         std::chrono::steady_clock::now().time_since_epoch().count());
+    std::string name = FileLayer::kTempPrefix;
+    name.append(baseName(target)).append(".").append(std::to_string(getpid()));
+    name.append("-").append(std::to_string(ticks % 1000000007ULL));
+    name.append("-").append(std::to_string(serial)).append(FileLayer::kTempSuffix);
     const std::string folder = folderOf(target);
-    std::string name = FileLayer::kTempPrefix + baseName(target) + "." + std::to_string(getpid()) +
-                       "-" + std::to_string(ticks % 1000000007ULL) + "-" +
-                       std::to_string(counter++) + FileLayer::kTempSuffix;
     return folder == "." && target.find('/') == std::string::npos ? name : joinPath(folder, name);
 }
 
@@ -203,7 +203,7 @@ void FileLayer::writeFileSafely(const std::string& path, const std::uint8_t* dat
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = temporaryName(target);
+        temp = temporaryName(target, m_tempSerial++);
         fd = stepFails(FileStep::Create)
                  ? -1
                  : open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

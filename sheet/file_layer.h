@@ -73,6 +73,8 @@ private:
     std::uint64_t m_steps = 0;
     std::uint64_t m_failAt = 0;
     int m_failError = 0;
+    // Numbers the temporary files this layer makes.
+    unsigned m_tempSerial = 0;
     // Folders still to flush, each with the first file written in it.
     std::vector<std::pair<std::string, std::string>> m_pendingFolders;
 };
