@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "cli_context.h"
-#include "file_layer.h"
 #include "palette_use.h"
-#include "sheet_check.h"
 #include "sheet_layout.h"
+#include "sheet_read.h"
 
 namespace cli {
 
@@ -50,10 +49,8 @@ bool inBlock(std::size_t offset, std::size_t first) {
 
 void printInfo(CliContext& context, const std::string& path) {
     auto& state = context.state;
-    const std::size_t size = state.Files.readFile(
-        path, sheet::FileLayer::kReadOnly, state.WorkBuffer.data(), sheet::kSheetFileSize + 1);
+    sheet::readCheckedSheet(state, path);
     const std::uint8_t* bytes = state.WorkBuffer.data();
-    sheet::requireSheet(path, bytes, size);
 
     PaletteSet inUse{}, sprites{}, oldBlock{}, newBlock{};
     for (int p = 0; p < sheet::kPaletteCount; ++p) {

@@ -42,12 +42,8 @@ void ReadColourTable(WorkingState& state) {
 
 void EditSheet(WorkingState& state, const std::function<void(WorkingState&)>& change) {
     const std::uint64_t fileSize = ReadSheet(state, FileLayer::kReadWrite, kSheetReadLimit);
-    // A read that stops short of the limit has seen the whole file; one that fills it may have
-    // left a longer file's tail unread, so then the file's own length is the one to check.
-    const bool filled = state.BytesRead >= kSheetReadLimit;
-    requireSheet(
-        state.SheetPath, state.WorkBuffer.data(),
-        filled ? static_cast<std::size_t>(fileSize) : static_cast<std::size_t>(state.BytesRead));
+    requireReadSheet(state.SheetPath, state.WorkBuffer.data(),
+                     static_cast<std::size_t>(state.BytesRead), fileSize);
     // The bytes as read, for an undo history.
     std::vector<std::uint8_t> before;
     if (state.SheetEdited) {

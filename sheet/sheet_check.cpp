@@ -43,4 +43,10 @@ void requireSheet(const std::string& path, const std::uint8_t* bytes, std::size_
     }
 }
 
+void requireReadSheet(const std::string& path, const std::uint8_t* bytes, std::size_t bytesRead,
+                      std::uint64_t fileSize) {
+    const bool filled = bytesRead >= kSheetFileSize;
+    requireSheet(path, bytes, filled ? static_cast<std::size_t>(fileSize) : bytesRead);
+}
+
 }  // namespace sheet

@@ -15,4 +15,10 @@ std::optional<std::string> sheetProblem(const std::uint8_t* bytes, std::size_t s
 // Throws SheetError "<path>: not a 256 × 488 8-bit sheet: <problem>" when `bytes` is no Sheet.
 void requireSheet(const std::string& path, const std::uint8_t* bytes, std::size_t size);
 
+// The same for a file read up to a Sheet's length: `bytesRead` bytes are in `bytes` and the file
+// is `fileSize` bytes long. A read that fills the limit may have left a longer file's tail
+// unread, so then the file's own length is the one checked.
+void requireReadSheet(const std::string& path, const std::uint8_t* bytes, std::size_t bytesRead,
+                      std::uint64_t fileSize);
+
 }  // namespace sheet

@@ -15,9 +15,7 @@ void readCheckedSheet(WorkingState& state, const std::string& path) {
                              std::min(kSheetFileSize, state.WorkBuffer.size()), &fileSize);
     state.BytesRead = static_cast<std::int32_t>(n);
     state.AnyFileRead = true;
-    // A read that fills the limit may have left a longer file's tail unread.
-    requireSheet(path, state.WorkBuffer.data(),
-                 n >= kSheetFileSize ? static_cast<std::size_t>(fileSize) : n);
+    requireReadSheet(path, state.WorkBuffer.data(), n, fileSize);
 }
 
 }  // namespace sheet

@@ -139,7 +139,10 @@ TEST_F(Cli, InfoTellsSheetsFromOtherFilesAndWhichPalettesAreUsed) {
     }
     const std::string path = sheetFile("hero.bmp", sheet);
     const std::string other = sheetFile("notes.bmp", Bytes(60000, 0));
-    const CliRun run = cli({"info", path, other});
+    Bytes longer = sheet;
+    longer.resize(200000, 0);
+    const std::string tail = sheetFile("long.bmp", longer);
+    const CliRun run = cli({"info", path, other, tail});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find(path + ": a 256 × 488 8-bit sheet"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("palettes in use:                 1-4\n"), std::string::npos) << run.out;
@@ -148,6 +151,9 @@ TEST_F(Cli, InfoTellsSheetsFromOtherFilesAndWhichPalettesAreUsed) {
     EXPECT_NE(run.out.find("new-layout portrait block uses:  3\n"), std::string::npos);
     EXPECT_NE(run.err.find(other + ": not a 256 × 488 8-bit sheet: 60000 bytes long"),
               std::string::npos);
+    EXPECT_NE(run.err.find(tail + ": not a 256 × 488 8-bit sheet: 200000 bytes long"),
+              std::string::npos)
+        << run.err;
     EXPECT_EQ(fixture::readBytes(path), sheet);
 }
 
