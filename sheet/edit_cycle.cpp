@@ -19,11 +19,11 @@ void requireLoaded(const WorkingState& state) {
 
 }  // namespace
 
-std::uint64_t ReadSheet(WorkingState& state, int Mode, std::int32_t Limit) {
+std::uint64_t ReadSheet(WorkingState& state, OpenMode mode, std::int32_t Limit) {
     requireLoaded(state);
     const auto limit = static_cast<std::size_t>(Limit < 0 ? 0 : Limit);
     std::uint64_t fileSize = 0;
-    const std::size_t n = state.Files.readFile(state.SheetPath, Mode, state.WorkBuffer.data(),
+    const std::size_t n = state.Files.readFile(state.SheetPath, mode, state.WorkBuffer.data(),
                                                std::min(limit, state.WorkBuffer.size()), &fileSize);
     state.BytesRead = static_cast<std::int32_t>(n);
     state.AnyFileRead = true;

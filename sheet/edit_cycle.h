@@ -7,10 +7,10 @@
 
 namespace sheet {
 
-// Opens the existing file at SheetPath in Mode (0 read-only, 2 read and write), reads up to
+// Opens the existing file at SheetPath in `mode`, reads up to
 // Limit bytes into WorkBuffer from offset 0 and sets BytesRead. A shorter file is no error.
 // Returns the file's whole length, which may exceed what was read.
-std::uint64_t ReadSheet(WorkingState& state, int Mode, std::int32_t Limit);
+std::uint64_t ReadSheet(WorkingState& state, OpenMode mode, std::int32_t Limit);
 
 // Replaces the file at SheetPath with WorkBuffer bytes 0 to BytesRead - 1, safely.
 void WriteSheetBack(WorkingState& state);

@@ -8,10 +8,22 @@
 
 namespace sheet {
 
-// The kinds of file step, each of which can be made to fail for testing.
-enum class FileStep { Open, Read, Create, Write, Flush, Rename, FolderFlush, Close, List };
+// How a file is opened for reading: alone, or with the right to write it as well.
+enum class OpenMode { ReadOnly, ReadWrite };
 
-const char* fileStepName(FileStep step);
+// One step that changes what the disk holds, as the file layer takes it; the crash tests replay
+// a command's record of them.
+struct FileEvent {
+    enum class Kind { Create, Write, Flush, Rename, FolderFlush, Remove };
+    Kind kind;
+    // The file or folder the step works on.
+    std::string path;
+    // The name a rename gives the file.
+    std::string newPath;
+    // Where a write starts and what it writes.
+    std::uint64_t offset = 0;
+    std::vector<std::uint8_t> bytes;
+};
 
 struct FolderEntry {
     std::string name;
@@ -22,14 +34,14 @@ struct FolderEntry {
 // returns; a failure throws SheetError naming the file, the step and the system's reason.
 class FileLayer {
 public:
-    static constexpr int kReadOnly = 0;
-    static constexpr int kReadWrite = 2;
+    static constexpr OpenMode kReadOnly = OpenMode::ReadOnly;
+    static constexpr OpenMode kReadWrite = OpenMode::ReadWrite;
 
-    // Opens the existing file at `path` in `mode` (0 read-only, 2 read and write), reads up to
+    // Opens the existing file at `path` in `mode`, reads up to
     // `limit` bytes into `buffer`, closes it and returns the number of bytes read. The file's
     // whole length goes to `fileSize` when it is given.
-    std::size_t readFile(const std::string& path, int mode, std::uint8_t* buffer, std::size_t limit,
-                         std::uint64_t* fileSize = nullptr);
+    std::size_t readFile(const std::string& path, OpenMode mode, std::uint8_t* buffer,
+                         std::size_t limit, std::uint64_t* fileSize = nullptr);
 
     // Replaces `path` (or creates it) with exactly `size` bytes so that it is always either its
     // old bytes or its whole new bytes: a temporary file beside it is written, flushed, given
@@ -60,19 +72,27 @@ public:
     std::uint64_t stepsTaken() const { return m_steps; }
     void resetStepCount() { m_steps = 0; }
 
+    // Appends every step that changes the disk to `log` from now on; nullptr stops it. Off, it
+    // costs one test of a pointer per step.
+    void recordTo(std::vector<FileEvent>* log) { m_log = log; }
+
     // Marks the start of temporary file names; they never end in ".bmp".
     static constexpr const char* kTempPrefix = ".";
     static constexpr const char* kTempSuffix = ".sheetpal-tmp";
 
 private:
     // Counts a step and says whether it is the one told to fail (errno is then set).
-    bool stepFails(FileStep step);
+    bool stepFails();
+    // Adds a step to the record, when one is kept.
+    void record(FileEvent::Kind kind, const std::string& path, const std::string& newPath = {},
+                std::uint64_t offset = 0, const std::uint8_t* data = nullptr, std::size_t size = 0);
     // Flushes `folder`; a failure names `path`, the file written in it.
     void flushFolder(const std::string& folder, const std::string& path);
 
     std::uint64_t m_steps = 0;
     std::uint64_t m_failAt = 0;
     int m_failError = 0;
+    std::vector<FileEvent>* m_log = nullptr;
     // Numbers the temporary files this layer makes.
     unsigned m_tempSerial = 0;
     // Folders still to flush, each with the first file written in it.

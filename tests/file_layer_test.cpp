@@ -48,17 +48,20 @@ protected:
 TEST_F(FileLayer, ReadsUpToTheLimitAndReportsTheCount) {
     fixture::writeBytes(m_path, Bytes(5000, 0x5A));
     Bytes buffer(8000, 0);
-    EXPECT_EQ(m_files.readFile(m_path, 0, buffer.data(), 1078), 1078u);
-    EXPECT_EQ(m_files.readFile(m_path, 2, buffer.data(), 8000), 5000u);
+    EXPECT_EQ(m_files.readFile(m_path, sheet::OpenMode::ReadOnly, buffer.data(), 1078), 1078u);
+    EXPECT_EQ(m_files.readFile(m_path, sheet::OpenMode::ReadWrite, buffer.data(), 8000), 5000u);
     EXPECT_EQ(buffer[4999], 0x5A);
     EXPECT_EQ(buffer[5000], 0);
 }
 
 TEST_F(FileLayer, FailuresNameTheFileTheStepAndTheReason) {
     Bytes buffer(16);
-    EXPECT_EQ(messageOf([&] { m_files.readFile(m_path, 0, buffer.data(), 16); }),
-              m_path + ": cannot open for reading: No such file or directory");
-    EXPECT_EQ(messageOf([&] { m_files.readFile(m_folder.path(), 0, buffer.data(), 16); }),
+    EXPECT_EQ(
+        messageOf([&] { m_files.readFile(m_path, sheet::OpenMode::ReadOnly, buffer.data(), 16); }),
+        m_path + ": cannot open for reading: No such file or directory");
+    EXPECT_EQ(messageOf([&] {
+                  m_files.readFile(m_folder.path(), sheet::OpenMode::ReadOnly, buffer.data(), 16);
+              }),
               m_folder.path() + ": cannot read: Is a directory");
     EXPECT_EQ(messageOf([&] { m_files.listFolder(m_folder.file("raw")); }),
               m_folder.file("raw") + ": cannot list the folder: No such file or directory");
@@ -66,6 +69,51 @@ TEST_F(FileLayer, FailuresNameTheFileTheStepAndTheReason) {
     EXPECT_EQ(
         messageOf([&] { m_files.writeFileSafely(nowhere, buffer.data(), 16); }),
         nowhere + ": cannot create a temporary file in its folder: No such file or directory");
+}
+
+// A file whose length cannot be found is reported, not taken as empty.
+TEST_F(FileLayer, AFailedLengthLookupIsReported) {
+    fixture::writeBytes(m_path, Bytes(5000, 0x5A));
+    Bytes buffer(8000, 0);
+    std::uint64_t length = 77;
+    m_files.failStep(2, EIO);
+    EXPECT_EQ(messageOf([&] {
+                  m_files.readFile(m_path, sheet::OpenMode::ReadOnly, buffer.data(), 8000, &length);
+              }),
+              m_path + ": cannot find its length: " + std::strerror(EIO));
+    EXPECT_EQ(length, 77u);
+    EXPECT_EQ(buffer[0], 0);
+}
+
+// The record of a safe write names each step that changes the disk, in the order taken, with
+// the bytes of every write; reads are left out.
+TEST_F(FileLayer, RecordsTheStepsThatChangeTheDisk) {
+    fixture::writeBytes(m_path, Bytes(100, 1));
+    std::vector<sheet::FileEvent> log;
+    m_files.recordTo(&log);
+    Bytes buffer(16);
+    m_files.readFile(m_path, sheet::OpenMode::ReadOnly, buffer.data(), buffer.size());
+    const Bytes next(3000, 7);
+    m_files.writeFileSafely(m_path, next.data(), next.size());
+    m_files.recordTo(nullptr);
+    m_files.writeFileSafely(m_path, next.data(), next.size());
+
+    using Kind = sheet::FileEvent::Kind;
+    ASSERT_EQ(log.size(), 5u);
+    const std::string temp = log[0].path;
+    EXPECT_EQ(log[0].kind, Kind::Create);
+    EXPECT_EQ(temp.rfind(m_folder.file(".hero.bmp."), 0), 0u) << temp;
+    EXPECT_EQ(log[1].kind, Kind::Write);
+    EXPECT_EQ(log[1].path, temp);
+    EXPECT_EQ(log[1].offset, 0u);
+    EXPECT_EQ(log[1].bytes, next);
+    EXPECT_EQ(log[2].kind, Kind::Flush);
+    EXPECT_EQ(log[2].path, temp);
+    EXPECT_EQ(log[3].kind, Kind::Rename);
+    EXPECT_EQ(log[3].path, temp);
+    EXPECT_EQ(log[3].newPath, m_path);
+    EXPECT_EQ(log[4].kind, Kind::FolderFlush);
+    EXPECT_EQ(log[4].path, m_folder.path());
 }
 
 TEST_F(FileLayer, ASafeWriteKeepsPermissionsAndLeavesNothingBehind) {

@@ -330,8 +330,9 @@ TEST_F(PaletteFiles, ExportRefusalsWriteNothing) {
 
 TEST_F(PaletteFiles, AFailedWriteLeavesNoPaletteFileBehind) {
     load(fixture::makeSheet());
-    // Open, read and close the sheet; create the temporary file; then its write fails.
-    m_state.Files.failStep(5, EIO);
+    // Open, look up the length of, read and close the sheet; create the temporary file; then its
+    // write fails.
+    m_state.Files.failStep(6, EIO);
     try {
         sheet::ExportPalette(m_state, 0, m_folder.file("out.gpl"));
         FAIL() << "the write did not fail";

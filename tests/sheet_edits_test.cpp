@@ -259,7 +259,7 @@ TEST_F(SheetEdits, AMissingSheetIsNamedInTheError) {
 TEST_F(SheetEdits, TheDisplayReadTakesHeaderAndColoursOfAnyFile) {
     // A longer file read first leaves its bytes beyond what a shorter one delivers.
     load(Bytes(3000, 0x61));
-    sheet::ReadSheet(m_state, 0, 126006);
+    sheet::ReadSheet(m_state, sheet::OpenMode::ReadOnly, 126006);
     EXPECT_EQ(m_state.BytesRead, 3000);
     load(Bytes(500, 0x62));
     sheet::ReadColourTable(m_state);

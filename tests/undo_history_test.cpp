@@ -187,9 +187,9 @@ TEST_F(UndoHistoryTest, KeepsTheLastHundredSteps) {
 
 TEST_F(UndoHistoryTest, AFailedWriteBackKeepsTheFileAndTheHistory) {
     const std::vector<Bytes> states = mixedEdits();
-    // The check's open, two reads (the second meets the end) and close succeed; creating the
-    // temporary file fails.
-    m_state.Files.failStep(5, ENOSPC);
+    // The check's open, length lookup, two reads (the second meets the end) and close succeed;
+    // creating the temporary file fails.
+    m_state.Files.failStep(6, ENOSPC);
     try {
         m_history.Undo(m_state);
         FAIL() << "the write-back did not fail";

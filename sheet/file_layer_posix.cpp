@@ -1,0 +1,278 @@
+// The file layer on POSIX systems: the only file of the program that makes system calls there.
+#include "file_layer.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "sheet_error.h"
+
+namespace sheet {
+
+namespace {
+
+std::string reason(int error) {
+    return std::strerror(error);
+}
+
+[[noreturn]] void fail(const std::string& path, const std::string& what, int error) {
+    throw SheetError(path + ": " + what + ": " + reason(error));
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    if (slash == 0) {
+        return "/";
+    }
+    return path.substr(0, slash);
+}
+
+// A name beside the target that starts with a dot and never ends in ".bmp"; the process id,
+// the clock and the layer's own serial number keep concurrent writers apart.
+std::string temporaryName(const std::string& target, unsigned serial) {
+    const auto ticks = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    std::string name = FileLayer::kTempPrefix;
+    name.append(baseName(target)).append(".").append(std::to_string(getpid()));
+    name.append("-").append(std::to_string(ticks % 1000000007ULL));
+    name.append("-").append(std::to_string(serial)).append(FileLayer::kTempSuffix);
+    const std::string folder = folderOf(target);
+    return folder == "." && target.find('/') == std::string::npos ? name : joinPath(folder, name);
+}
+
+// Closes `fd` after a close step that `injected` says was made to fail, and returns the step's
+// error, or 0. The descriptor is released either way, as close() releases it even when it
+// reports an error.
+int closeStep(int fd, bool injected) {
+    const int injectedError = errno;
+    if (close(fd) != 0) {
+        return errno;
+    }
+    return injected ? injectedError : 0;
+}
+
+// Where a write to `path` must land: the final target of a symbolic link, else the path.
+std::string resolveTarget(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        return path;
+    }
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return current;
+        }
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = readlink(current.c_str(), link.data(), link.size());
+        if (n < 0) {
+            fail(path, "cannot follow the symbolic link", errno);
+        }
+        link.resize(static_cast<std::size_t>(n));
+        current = (!link.empty() && link[0] == '/') ? link : joinPath(folderOf(current), link);
+    }
+    fail(path, "cannot follow the symbolic link", ELOOP);
+}
+
+}  // namespace
+
+std::size_t FileLayer::readFile(const std::string& path, OpenMode mode, std::uint8_t* buffer,
+                                std::size_t limit, std::uint64_t* fileSize) {
+    const bool writable = mode == OpenMode::ReadWrite;
+    const int fd =
+        stepFails() ? -1 : open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) {
+        fail(path, writable ? "cannot open for reading and writing" : "cannot open for reading",
+             errno);
+    }
+    struct stat st {};
+    if (stepFails() || fstat(fd, &st) != 0) {
+        const int error = errno;
+        close(fd);
+        fail(path, "cannot find its length", error);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        close(fd);
+        fail(path, "cannot read", EISDIR);
+    }
+    if (fileSize != nullptr) {
+        *fileSize = static_cast<std::uint64_t>(st.st_size);
+    }
+    std::size_t total = 0;
+    while (total < limit) {
+        const ssize_t n = stepFails() ? -1 : read(fd, buffer + total, limit - total);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            close(fd);
+            fail(path, "cannot read", error);
+        }
+        if (n == 0) {
+            break;
+        }
+        total += static_cast<std::size_t>(n);
+    }
+    if (const int error = closeStep(fd, stepFails()); error != 0) {
+        fail(path, "cannot close", error);
+    }
+    return total;
+}
+
+void FileLayer::writeFileSafely(const std::string& path, const std::uint8_t* data, std::size_t size,
+                                bool flushFolderNow) {
+    const std::string target = resolveTarget(path);
+    struct stat old {};
+    const bool replacing = stat(target.c_str(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode)) {
+        fail(path, "cannot replace it", S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+    }
+    // The rename needs only the folder's permission; the file's own must allow writing too.
+    if (replacing && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 &&
+        errno == EACCES) {
+        fail(path, "cannot write over a file that is not writable", EACCES);
+    }
+
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = temporaryName(target, m_tempSerial++);
+        fd = stepFails() ? -1 : open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            break;
+        }
+    }
+    if (fd < 0) {
+        fail(path, "cannot create a temporary file in its folder", errno);
+    }
+    record(FileEvent::Kind::Create, temp);
+
+    // Removes the temporary file and reports the failed step.
+    auto abandon = [&](const std::string& what, int error) {
+        if (fd >= 0) {
+            close(fd);
+        }
+        unlink(temp.c_str());
+        record(FileEvent::Kind::Remove, temp);
+        fail(path, what, error);
+    };
+
+    if (replacing) {
+        // Keeping the owner is allowed only to a privileged process; others keep their own. The
+        // owner goes first, since a change of owner clears the set-user-ID and set-group-ID bits.
+        if ((old.st_uid != geteuid() || old.st_gid != getegid()) &&
+            fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) {
+            abandon("cannot give the new file the old one's owner", errno);
+        }
+        if (fchmod(fd, old.st_mode & 07777) != 0) {
+            abandon("cannot give the new file the old one's permissions", errno);
+        }
+    }
+
+    std::size_t written = 0;
+    while (written < size) {
+        const ssize_t n = stepFails() ? -1 : write(fd, data + written, size - written);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            abandon("cannot write", errno);
+        }
+        if (n == 0) {
+            abandon("cannot write", EIO);
+        }
+        record(FileEvent::Kind::Write, temp, {}, written, data + written,
+               static_cast<std::size_t>(n));
+        written += static_cast<std::size_t>(n);
+    }
+    if (stepFails() || fsync(fd) != 0) {
+        abandon("cannot flush to disk", errno);
+    }
+    record(FileEvent::Kind::Flush, temp);
+    const int closeError = closeStep(fd, stepFails());
+    fd = -1;
+    if (closeError != 0) {
+        abandon("cannot close", closeError);
+    }
+    if (stepFails() || rename(temp.c_str(), target.c_str()) != 0) {
+        abandon("cannot replace the file", errno);
+    }
+    record(FileEvent::Kind::Rename, temp, target);
+
+    const std::string folder = folderOf(target);
+    if (flushFolderNow) {
+        flushFolder(folder, path);
+        return;
+    }
+    for (const auto& pending : m_pendingFolders) {
+        if (pending.first == folder) {
+            return;
+        }
+    }
+    m_pendingFolders.emplace_back(folder, path);
+}
+
+void FileLayer::flushFolder(const std::string& folder, const std::string& path) {
+    const int dir = stepFails() ? -1 : open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        fail(path, "cannot flush its folder to disk", errno);
+    }
+    if (fsync(dir) != 0) {
+        const int error = errno;
+        close(dir);
+        fail(path, "cannot flush its folder to disk", error);
+    }
+    close(dir);
+    record(FileEvent::Kind::FolderFlush, folder);
+}
+
+std::vector<FolderEntry> FileLayer::listFolder(const std::string& folder) {
+    DIR* dir = stepFails() ? nullptr : opendir(folder.c_str());
+    if (dir == nullptr) {
+        fail(folder, "cannot list the folder", errno);
+    }
+    std::vector<FolderEntry> entries;
+    errno = 0;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        struct stat st {};
+        const bool regular = fstatat(dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        entries.push_back({name, regular});
+        errno = 0;
+    }
+    const int error = errno;
+    closedir(dir);
+    if (error != 0) {
+        fail(folder, "cannot list the folder", error);
+    }
+    return entries;
+}
+
+bool FileLayer::isFolder(const std::string& path) const {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string FileLayer::currentFolder() const {
+    std::string buffer(PATH_MAX, '\0');
+    if (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        fail(".", "cannot find the current folder", errno);
+    }
+    buffer.resize(std::strlen(buffer.c_str()));
+    return buffer;
+}
+
+}  // namespace sheet
