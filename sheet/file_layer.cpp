@@ -1,6 +1,9 @@
 #include "file_layer.h"
 
 #include <cerrno>
+#include <optional>
+
+#include "sheet_error.h"
 
 namespace sheet {
 
@@ -54,12 +57,89 @@ void FileLayer::record(FileEvent::Kind kind, const std::string& path, const std:
     m_log->push_back(std::move(event));
 }
 
+FileLayer::~FileLayer() {
+    for (StagedFile& staged : m_staged) {
+        discard(staged);
+    }
+}
+
+void FileLayer::writeFileSafely(const std::string& path, const std::uint8_t* data, std::size_t size,
+                                bool flushFolderNow) {
+    stageFile(path, data, size);
+    std::optional<SheetError> failure;
+    commitStaged(
+        [&](const std::string&, const SheetError* error) {
+            if (error != nullptr && !failure) {
+                failure = *error;
+            }
+        },
+        flushFolderNow);
+    if (failure) {
+        throw *failure;
+    }
+}
+
+void FileLayer::commitStaged(const CommitReport& done, bool flushFoldersNow) {
+    std::vector<StagedFile> batch = std::move(m_staged);
+    m_staged.clear();
+    startWriteback(batch);
+    // Every file is flushed before any is renamed, so that no new name can reach the disk ahead
+    // of the bytes it names.
+    std::vector<bool> flushed(batch.size(), false);
+    // The folders this commit flushes itself, each with the first file renamed into it.
+    std::vector<std::pair<std::string, std::string>> ownFolders;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        try {
+            flushStaged(batch[i]);
+            flushed[i] = true;
+        } catch (const SheetError& e) {
+            done(batch[i].path, &e);
+        }
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (!flushed[i]) {
+            continue;
+        }
+        try {
+            renameStaged(batch[i]);
+        } catch (const SheetError& e) {
+            done(batch[i].path, &e);
+            continue;
+        }
+        const std::string folder = folderOfTarget(batch[i]);
+        auto& folders = flushFoldersNow ? ownFolders : m_pendingFolders;
+        bool known = false;
+        for (const auto& entry : folders) {
+            known = known || entry.first == folder;
+        }
+        if (!known) {
+            folders.emplace_back(folder, batch[i].path);
+        }
+        done(batch[i].path, nullptr);
+    }
+    flushFolders(ownFolders);
+}
+
 void FileLayer::flushPendingFolders() {
     // Taken first, so that a failing flush leaves nothing behind for a later command.
     const auto pending = std::move(m_pendingFolders);
     m_pendingFolders.clear();
-    for (const auto& [folder, path] : pending) {
-        flushFolder(folder, path);
+    flushFolders(pending);
+}
+
+void FileLayer::flushFolders(const std::vector<std::pair<std::string, std::string>>& folders) {
+    std::optional<SheetError> failure;
+    for (const auto& [folder, path] : folders) {
+        try {
+            flushFolder(folder, path);
+        } catch (const SheetError& e) {
+            if (!failure) {
+                failure = e;
+            }
+        }
+    }
+    if (failure) {
+        throw *failure;
     }
 }
 

@@ -2,11 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace sheet {
+
+class SheetError;
 
 // How a file is opened for reading: alone, or with the right to write it as well.
 enum class OpenMode { ReadOnly, ReadWrite };
@@ -54,8 +57,32 @@ public:
     void writeFileSafely(const std::string& path, const std::uint8_t* data, std::size_t size,
                          bool flushFolderNow = true);
 
-    // Flushes each folder that writeFileSafely() left unflushed, once.
+    // Flushes each folder that writeFileSafely() or commitStaged() left unflushed, once. Every
+    // folder is tried; the first failure is thrown afterwards.
     void flushPendingFolders();
+
+    // Safe writes of many files at once. stageFile() checks `path` as writeFileSafely() does and
+    // writes its new bytes to a temporary file beside it, which stays open; a failure removes
+    // it and throws, leaving the files staged before it staged. commitStaged() then starts the
+    // writeback of every staged file together, flushes each, renames each into place and
+    // flushes each folder once (or leaves the folders to flushPendingFolders()). Every file
+    // keeps writeFileSafely()'s promise: after a crash it is its old bytes or its whole new
+    // bytes. `done` hears of each file right after its rename, or with the error that stopped
+    // it; one file's failure never stops the others. A folder flush that fails is thrown after
+    // every file was heard of.
+    using CommitReport = std::function<void(const std::string& path, const SheetError* error)>;
+    void stageFile(const std::string& path, const std::uint8_t* data, std::size_t size);
+    void commitStaged(const CommitReport& done, bool flushFoldersNow = true);
+    std::size_t stagedCount() const { return m_staged.size(); }
+    // How many files a caller stages at most before it commits them, to stay well inside the
+    // limit of open files.
+    static constexpr std::size_t kMaxStaged = 256;
+
+    FileLayer() = default;
+    FileLayer(const FileLayer&) = delete;
+    FileLayer& operator=(const FileLayer&) = delete;
+    // Removes the temporary files of a batch that was never committed.
+    ~FileLayer();
 
     // The entries of `folder` other than "." and "..", in the order the system returns them.
     std::vector<FolderEntry> listFolder(const std::string& folder);
@@ -81,11 +108,30 @@ public:
     static constexpr const char* kTempSuffix = ".sheetpal-tmp";
 
 private:
+    // A file whose new bytes wait in an open temporary file for their rename.
+    struct StagedFile {
+        std::string path;
+        std::string target;
+        std::string temp;
+        std::intptr_t handle;
+    };
+
+    // The steps of a commit, each taken by the platform's own system calls.
+    void startWriteback(const std::vector<StagedFile>& batch);
+    void flushStaged(StagedFile& staged);
+    void renameStaged(StagedFile& staged);
+    std::string folderOfTarget(const StagedFile& staged) const;
+    // Closes and removes a staged file's temporary file; abandon() then throws `what`.
+    void discard(StagedFile& staged);
+    [[noreturn]] void abandon(StagedFile& staged, const std::string& what, int error);
     // Counts a step and says whether it is the one told to fail (errno is then set).
     bool stepFails();
     // Adds a step to the record, when one is kept.
     void record(FileEvent::Kind kind, const std::string& path, const std::string& newPath = {},
                 std::uint64_t offset = 0, const std::uint8_t* data = nullptr, std::size_t size = 0);
+    // Flushes each folder of (folder, file written in it); the first failure is thrown after all
+    // were tried.
+    void flushFolders(const std::vector<std::pair<std::string, std::string>>& folders);
     // Flushes `folder`; a failure names `path`, the file written in it.
     void flushFolder(const std::string& folder, const std::string& path);
 
@@ -97,6 +143,7 @@ private:
     unsigned m_tempSerial = 0;
     // Folders still to flush, each with the first file written in it.
     std::vector<std::pair<std::string, std::string>> m_pendingFolders;
+    std::vector<StagedFile> m_staged;
 };
 
 // Joins a folder and a relative part with exactly one separator between them.

@@ -129,8 +129,7 @@ std::size_t FileLayer::readFile(const std::string& path, OpenMode mode, std::uin
     return total;
 }
 
-void FileLayer::writeFileSafely(const std::string& path, const std::uint8_t* data, std::size_t size,
-                                bool flushFolderNow) {
+void FileLayer::stageFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
     const std::string target = resolveTarget(path);
     struct stat old {};
     const bool replacing = stat(target.c_str(), &old) == 0;
@@ -156,26 +155,17 @@ void FileLayer::writeFileSafely(const std::string& path, const std::uint8_t* dat
         fail(path, "cannot create a temporary file in its folder", errno);
     }
     record(FileEvent::Kind::Create, temp);
-
-    // Removes the temporary file and reports the failed step.
-    auto abandon = [&](const std::string& what, int error) {
-        if (fd >= 0) {
-            close(fd);
-        }
-        unlink(temp.c_str());
-        record(FileEvent::Kind::Remove, temp);
-        fail(path, what, error);
-    };
+    StagedFile staged{path, target, temp, fd};
 
     if (replacing) {
         // Keeping the owner is allowed only to a privileged process; others keep their own. The
         // owner goes first, since a change of owner clears the set-user-ID and set-group-ID bits.
         if ((old.st_uid != geteuid() || old.st_gid != getegid()) &&
             fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) {
-            abandon("cannot give the new file the old one's owner", errno);
+            abandon(staged, "cannot give the new file the old one's owner", errno);
         }
         if (fchmod(fd, old.st_mode & 07777) != 0) {
-            abandon("cannot give the new file the old one's permissions", errno);
+            abandon(staged, "cannot give the new file the old one's permissions", errno);
         }
     }
 
@@ -186,40 +176,64 @@ void FileLayer::writeFileSafely(const std::string& path, const std::uint8_t* dat
             if (errno == EINTR) {
                 continue;
             }
-            abandon("cannot write", errno);
+            abandon(staged, "cannot write", errno);
         }
         if (n == 0) {
-            abandon("cannot write", EIO);
+            abandon(staged, "cannot write", EIO);
         }
         record(FileEvent::Kind::Write, temp, {}, written, data + written,
                static_cast<std::size_t>(n));
         written += static_cast<std::size_t>(n);
     }
-    if (stepFails() || fsync(fd) != 0) {
-        abandon("cannot flush to disk", errno);
-    }
-    record(FileEvent::Kind::Flush, temp);
-    const int closeError = closeStep(fd, stepFails());
-    fd = -1;
-    if (closeError != 0) {
-        abandon("cannot close", closeError);
-    }
-    if (stepFails() || rename(temp.c_str(), target.c_str()) != 0) {
-        abandon("cannot replace the file", errno);
-    }
-    record(FileEvent::Kind::Rename, temp, target);
+    m_staged.push_back(std::move(staged));
+}
 
-    const std::string folder = folderOf(target);
-    if (flushFolderNow) {
-        flushFolder(folder, path);
-        return;
+void FileLayer::discard(StagedFile& staged) {
+    if (staged.handle >= 0) {
+        close(static_cast<int>(staged.handle));
+        staged.handle = -1;
     }
-    for (const auto& pending : m_pendingFolders) {
-        if (pending.first == folder) {
-            return;
-        }
+    unlink(staged.temp.c_str());
+    record(FileEvent::Kind::Remove, staged.temp);
+}
+
+void FileLayer::abandon(StagedFile& staged, const std::string& what, int error) {
+    discard(staged);
+    fail(staged.path, what, error);
+}
+
+void FileLayer::startWriteback(const std::vector<StagedFile>& batch) {
+#ifdef __linux__
+    // Asks the kernel to start writing every staged file now, so that the flushes that follow
+    // wait for writes already under way together rather than one file after another.
+    for (const StagedFile& staged : batch) {
+        sync_file_range(static_cast<int>(staged.handle), 0, 0, SYNC_FILE_RANGE_WRITE);
     }
-    m_pendingFolders.emplace_back(folder, path);
+#endif
+}
+
+void FileLayer::flushStaged(StagedFile& staged) {
+    const int fd = static_cast<int>(staged.handle);
+    if (stepFails() || fsync(fd) != 0) {
+        abandon(staged, "cannot flush to disk", errno);
+    }
+    record(FileEvent::Kind::Flush, staged.temp);
+    const int closeError = closeStep(fd, stepFails());
+    staged.handle = -1;
+    if (closeError != 0) {
+        abandon(staged, "cannot close", closeError);
+    }
+}
+
+void FileLayer::renameStaged(StagedFile& staged) {
+    if (stepFails() || rename(staged.temp.c_str(), staged.target.c_str()) != 0) {
+        abandon(staged, "cannot replace the file", errno);
+    }
+    record(FileEvent::Kind::Rename, staged.temp, staged.target);
+}
+
+std::string FileLayer::folderOfTarget(const StagedFile& staged) const {
+    return folderOf(staged.target);
 }
 
 void FileLayer::flushFolder(const std::string& folder, const std::string& path) {

@@ -213,6 +213,88 @@ TEST_F(FileLayer, DeferredFolderFlushesRunOncePerFolder) {
     EXPECT_EQ(m_files.stepsTaken(), written + 2);
 }
 
+// A batch: every temporary file is written first, then each is flushed, then each renamed, and
+// each folder is flushed once; each file is heard of right after its own rename.
+TEST_F(FileLayer, ABatchFlushesEveryFileBeforeRenamingAny) {
+    ASSERT_EQ(mkdir(m_folder.file("release").c_str(), 0755), 0);
+    const std::vector<std::string> paths = {m_path, m_folder.file("release/a.bmp"),
+                                            m_folder.file("release/b.bmp")};
+    for (const std::string& path : paths) {
+        fixture::writeBytes(path, Bytes(10, 1));
+    }
+    std::vector<sheet::FileEvent> log;
+    m_files.recordTo(&log);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const Bytes next(5000, static_cast<std::uint8_t>(i + 2));
+        m_files.stageFile(paths[i], next.data(), next.size());
+    }
+    EXPECT_EQ(fixture::readBytes(paths[2]), Bytes(10, 1)) << "nothing is in place before commit";
+    std::vector<std::string> heard;
+    m_files.commitStaged([&](const std::string& path, const sheet::SheetError* error) {
+        EXPECT_EQ(error, nullptr);
+        heard.push_back(path);
+        EXPECT_EQ(fixture::readBytes(path),
+                  Bytes(5000, static_cast<std::uint8_t>(heard.size() + 1)));
+    });
+    EXPECT_EQ(heard, paths);
+
+    using Kind = sheet::FileEvent::Kind;
+    std::vector<Kind> kinds;
+    for (const auto& event : log) {
+        kinds.push_back(event.kind);
+    }
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Create, Kind::Write, Kind::Create, Kind::Write,
+                                        Kind::Create, Kind::Write, Kind::Flush, Kind::Flush,
+                                        Kind::Flush, Kind::Rename, Kind::Rename, Kind::Rename,
+                                        Kind::FolderFlush, Kind::FolderFlush}));
+    EXPECT_EQ(log[12].path, m_folder.path());
+    EXPECT_EQ(log[13].path, m_folder.file("release"));
+    EXPECT_EQ(m_folder.entries("release"), (std::vector<std::string>{"a.bmp", "b.bmp"}));
+}
+
+// One file of a batch that fails does not stop the others, and leaves no temporary file.
+TEST_F(FileLayer, AFailureInABatchStopsOnlyThatFile) {
+    const std::vector<std::string> paths = {m_folder.file("a.bmp"), m_folder.file("b.bmp"),
+                                            m_folder.file("c.bmp")};
+    const Bytes old(10, 1);
+    const Bytes next(5000, 2);
+    for (const std::string& path : paths) {
+        fixture::writeBytes(path, old);
+        m_files.stageFile(path, next.data(), next.size());
+    }
+    // Each file is flushed and closed in turn, so the third step is the second file's flush.
+    m_files.failStep(3, EIO);
+    std::vector<std::string> failed;
+    std::vector<std::string> done;
+    m_files.commitStaged([&](const std::string& path, const sheet::SheetError* error) {
+        (error != nullptr ? failed : done).push_back(path);
+        if (error != nullptr) {
+            EXPECT_EQ(std::string(error->what()),
+                      path + ": cannot flush to disk: " + std::strerror(EIO));
+        }
+    });
+    EXPECT_EQ(failed, std::vector<std::string>{paths[1]});
+    EXPECT_EQ(done, (std::vector<std::string>{paths[0], paths[2]}));
+    EXPECT_EQ(fixture::readBytes(paths[0]), next);
+    EXPECT_EQ(fixture::readBytes(paths[1]), old);
+    EXPECT_EQ(fixture::readBytes(paths[2]), next);
+    EXPECT_EQ(m_folder.entries(), (std::vector<std::string>{"a.bmp", "b.bmp", "c.bmp"}));
+}
+
+// A batch left uncommitted, as when a command stops on an error, leaves no temporary file.
+TEST(FileLayerBatch, AnUncommittedBatchIsRemoved) {
+    fixture::TempFolder folder;
+    const Bytes next(5000, 2);
+    {
+        sheet::FileLayer files;
+        files.stageFile(folder.file("a.bmp"), next.data(), next.size());
+        files.stageFile(folder.file("b.bmp"), next.data(), next.size());
+        EXPECT_EQ(files.stagedCount(), 2u);
+        EXPECT_EQ(folder.entries().size(), 2u);
+    }
+    EXPECT_TRUE(folder.entries().empty());
+}
+
 TEST_F(FileLayer, ListsEntriesAndTellsFilesFromFolders) {
     fixture::writeBytes(m_path, Bytes(1, 0));
     ASSERT_EQ(mkdir(m_folder.file("sub.bmp").c_str(), 0755), 0);
