@@ -20,7 +20,7 @@ constexpr std::size_t kDemoSize = 126006;
 // Reads `path` into WorkBuffer as the window's load and edits do.
 void readFirst(sheet::WorkingState& state, const std::string& path) {
     state.SheetPath = path;
-    sheet::ReadSheet(state, 0, 126006);
+    sheet::ReadSheet(state, sheet::OpenMode::ReadOnly, 126006);
 }
 
 // What the demo file holds after a read: `header` (the first 1078 bytes the read left in
