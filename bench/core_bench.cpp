@@ -20,7 +20,7 @@ using sheet::kSheetFileSize;
 // A whole Sheet image in a buffer as large as WorkBuffer, as the edits see it.
 std::vector<std::uint8_t> sheetImage() {
     std::vector<std::uint8_t> bytes(sheet::kWorkBufferSize, 0);
-    const std::vector<std::uint8_t> sample = sheet::MakeSampleSheet();
+    const std::vector<std::uint8_t> sample = sheet::makeSampleSheet();
     std::memcpy(bytes.data(), sample.data(), kSheetFileSize);
     return bytes;
 }
@@ -93,7 +93,7 @@ void rowsMove(benchmark::State& state, bool upwards) {
 // The edit cycle of "Switch to palettes 3-11" on a Sheet file.
 void editCycle(benchmark::State& state) {
     const std::string path = bench::scratchFolder() + "/edited.bmp";
-    const std::vector<std::uint8_t> sample = sheet::MakeSampleSheet();
+    const std::vector<std::uint8_t> sample = sheet::makeSampleSheet();
     if (!bench::plainWrite(path, sample.data(), sample.size())) {
         bench::skipWithSystemError(state, path);
         return;
@@ -109,7 +109,7 @@ void editCycle(benchmark::State& state) {
 void plainCycle(benchmark::State& state) {
     const std::string& folder = bench::scratchFolder();
     const std::string path = folder + "/plain.bmp";
-    const std::vector<std::uint8_t> sample = sheet::MakeSampleSheet();
+    const std::vector<std::uint8_t> sample = sheet::makeSampleSheet();
     if (!bench::plainWrite(path, sample.data(), sample.size())) {
         bench::skipWithSystemError(state, path);
         return;

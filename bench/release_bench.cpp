@@ -9,10 +9,10 @@
 
 #include "bench_pairs.h"
 #include "file_layer.h"
-#include "palette_use.h"
 #include "plain_files.h"
 #include "release_export.h"
 #include "sample_sheet.h"
+#include "sheet_check.h"
 #include "sheet_layout.h"
 #include "working_state.h"
 
@@ -32,7 +32,7 @@ std::string sheetName(int i) {
 // and raw sheet, made once per run; empty when it cannot be made.
 std::string makeWorkFolder() {
     const std::string work = bench::scratchFolder() + "/release-work";
-    const std::vector<std::uint8_t> sheet = sheet::MakeSampleSheet();
+    const std::vector<std::uint8_t> sheet = sheet::makeSampleSheet();
     for (const char* sub : {"", "/raw demo", "/raw", "/release"}) {
         if (mkdir((work + sub).c_str(), 0755) != 0) {
             return {};
@@ -80,7 +80,7 @@ bool allPalettesInUse(const std::vector<std::uint8_t>& sheet) {
 }
 
 void buildRelease(benchmark::State& state) {
-    if (!allPalettesInUse(sheet::MakeSampleSheet())) {
+    if (!allPalettesInUse(sheet::makeSampleSheet())) {
         state.SkipWithError("the sample sheet does not use all sixteen palettes");
         return;
     }
@@ -108,7 +108,7 @@ void plainWrites(benchmark::State& state) {
         bench::skipWithSystemError(state, "cannot make the baseline's output folder");
         return;
     }
-    const std::vector<std::uint8_t> sheet = sheet::MakeSampleSheet();
+    const std::vector<std::uint8_t> sheet = sheet::makeSampleSheet();
     for (auto _ : state) {
         for (int i = 0; i < kSheets; ++i) {
             for (const char* mark : {"_S", "_P"}) {

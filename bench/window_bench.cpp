@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench_pairs.h"
+#include "palette_edits.h"
 #include "plain_files.h"
 #include "sample_sheet.h"
 #include "sheet_edits.h"
@@ -22,7 +23,7 @@ namespace {
 const std::string& sheetFile() {
     static const std::string path = [] {
         std::string file = bench::scratchFolder() + "/window.bmp";
-        const std::vector<std::uint8_t> bytes = sheet::MakeSampleSheet();
+        const std::vector<std::uint8_t> bytes = sheet::makeSampleSheet();
         return bench::plainWrite(file, bytes.data(), bytes.size()) ? file : std::string();
     }();
     return path;

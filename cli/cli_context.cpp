@@ -1,6 +1,7 @@
 #include "cli_context.h"
 
 #include <algorithm>
+#include <exception>
 #include <ostream>
 
 #include "sheet_error.h"
@@ -10,6 +11,16 @@ namespace cli {
 void CliContext::report(const std::string& message) {
     err << "sheetpal-cli: " << message << '\n';
     status = 1;
+}
+
+void CliContext::reportException(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        report(e.what());
+    } catch (...) {
+        report("an unknown error stopped the command");
+    }
 }
 
 void CliContext::forEachSheet(const std::vector<std::string>& paths,
@@ -22,6 +33,27 @@ void CliContext::forEachSheet(const std::vector<std::string>& paths,
         }
     }
 }
+
+namespace {
+
+bool isCommand(const CLI::App& app, const std::string& name) {
+    for (const CLI::App* command : app.get_subcommands({})) {
+        if (command->get_name() == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void reportUnknownCommand(const CLI::App& app, const std::string& name, std::ostream& err) {
+    err << "sheetpal-cli: unknown command '" << name << "'; the commands are:\n";
+    for (const CLI::App* command : app.get_subcommands({})) {
+        err << "  " << command->get_name() << '\n';
+    }
+    err << "Run with --help for more information.\n";
+}
+
+}  // namespace
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CliContext context{sheet::WorkingState{}, out, err};
@@ -36,19 +68,21 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     addReleaseCommands(app, context);
     addSampleCommand(app, context);
 
+    if (!args.empty() && !args.front().empty() && args.front().front() != '-' &&
+        !isCommand(app, args.front())) {
+        reportUnknownCommand(app, args.front(), err);
+        return 2;
+    }
+
     // CLI11 wants the arguments last to first.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e, out, err);
-    } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e, out, err);
-    } catch (const CLI::CallForVersion& e) {
-        return app.exit(e, out, err);
     } catch (const CLI::ParseError& e) {
-        app.exit(e, out, err);
-        return 2;
+        // Help and version are parse "errors" too, with exit code 0.
+        return app.exit(e, out, err) == 0 ? 0 : 2;
+    } catch (...) {
+        context.reportException(std::current_exception());
     }
     return context.status;
 }

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <exception>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -24,6 +25,8 @@ struct CliContext {
                       const std::function<void(const std::string&)>& step);
     // Reports a failed step as "sheetpal-cli: <message>" and marks the run as failed.
     void report(const std::string& message);
+    // Reports any exception that ended a command, as report() does.
+    void reportException(const std::exception_ptr& error);
 };
 
 // Each group of commands registers its subcommands here.

@@ -1,9 +1,11 @@
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "cli_context.h"
+#include "palette_edits.h"
 #include "sheet_edits.h"
 
 namespace cli {
@@ -22,93 +24,96 @@ struct EditOptions {
     std::vector<std::string> sheets;
 };
 
-CLI::Option* addSheets(CLI::App* command, EditOptions& options) {
-    return command->add_option("SHEET", options.sheets, "sheet files, edited one after another")
-        ->required();
+// One edit command: its name and help, the arguments it takes before SHEET, the edit of one
+// loaded sheet, and the line that confirms it after "<path>: ".
+struct EditCommand {
+    const char* name;
+    const char* help;
+    void (*addArguments)(CLI::App& command, EditOptions& options);
+    void (*edit)(sheet::WorkingState& state, const EditOptions& options);
+    std::string (*confirmation)(const EditOptions& options);
+};
+
+void noArguments(CLI::App& /*command*/, EditOptions& /*options*/) {}
+
+std::uint8_t spritePalette(const EditOptions& options) {
+    return static_cast<std::uint8_t>(options.button);
 }
+
+std::uint8_t portraitPalette(const EditOptions& options) {
+    return static_cast<std::uint8_t>(options.button + kPortraitOffset);
+}
+
+void addPaletteArguments(CLI::App& command, EditOptions& options) {
+    command.add_option("N", options.button, "sprite palette, 1-8")
+        ->required()
+        ->check(CLI::Range(kFirstButton, kLastButton));
+    command.add_flag("--old-portrait", options.oldPortrait,
+                     "the portrait is in the old layout (\"Old tavrel portrait palette\")");
+}
+
+void addCopyArguments(CLI::App& command, EditOptions& options) {
+    command.add_option("FROM", options.from, "source palette, 1-16")
+        ->required()
+        ->check(CLI::Range(1, sheet::kPaletteCount));
+    command.add_option("TO", options.to, "target palette, 1-16")
+        ->required()
+        ->check(CLI::Range(1, sheet::kPaletteCount));
+}
+
+const EditCommand kEditCommands[] = {
+    {"palettes", "sprites to palette N, portrait to N+8 (like \"Switch to palettes N-(N+8)\")",
+     addPaletteArguments,
+     [](sheet::WorkingState& state, const EditOptions& options) {
+         sheet::ApplyPalettes(state, spritePalette(options), portraitPalette(options),
+                              options.oldPortrait);
+     },
+     [](const EditOptions& options) {
+         return "sprites on palette " + std::to_string(spritePalette(options)) + ", " +
+                (options.oldPortrait ? "old" : "new") + "-layout portrait on palette " +
+                std::to_string(portraitPalette(options));
+     }},
+    {"null-palette", "every pixel to palette 1 (like \"Null palette\")", noArguments,
+     [](sheet::WorkingState& state, const EditOptions&) {
+         sheet::ApplyPalettes(state, 1, 1, false);
+     },
+     [](const EditOptions&) { return std::string("every pixel on palette 1"); }},
+    {"copy-palette", "copy palette FROM over palette TO", addCopyArguments,
+     [](sheet::WorkingState& state, const EditOptions& options) {
+         sheet::CopyPalette(state, static_cast<std::uint8_t>(options.from - 1),
+                            static_cast<std::uint8_t>(options.to - 1));
+     },
+     [](const EditOptions& options) {
+         return "palette " + std::to_string(options.from) + " copied over palette " +
+                std::to_string(options.to);
+     }},
+    {"convert-new", "portrait band to the new layout (like \"Convert to new tavrel\")", noArguments,
+     [](sheet::WorkingState& state, const EditOptions&) { sheet::ConvertToNewLayout(state); },
+     [](const EditOptions&) { return std::string("portrait band moved to the new layout"); }},
+    {"revert-old", "portrait band back to the old layout (like \"Revert to old tavrel\")",
+     noArguments,
+     [](sheet::WorkingState& state, const EditOptions&) { sheet::RevertToOldLayout(state); },
+     [](const EditOptions&) { return std::string("portrait band moved to the old layout"); }},
+};
 
 }  // namespace
 
 void addEditCommands(CLI::App& app, CliContext& context) {
-    // The options live as long as the callbacks that read them.
-    auto shared = std::make_shared<EditOptions>();
-    EditOptions& bound = *shared;
-
-    auto* palettes = app.add_subcommand(
-        "palettes", "sprites to palette N, portrait to N+8 (like \"Switch to palettes N-(N+8)\")");
-    palettes->add_option("N", bound.button, "sprite palette, 1-8")
-        ->required()
-        ->check(CLI::Range(kFirstButton, kLastButton));
-    addSheets(palettes, bound);
-    palettes->add_flag("--old-portrait", bound.oldPortrait,
-                       "the portrait is in the old layout (\"Old tavrel portrait palette\")");
-    palettes->callback([&context, shared] {
-        const EditOptions& options = *shared;
-        const auto sprite = static_cast<std::uint8_t>(options.button);
-        const auto portrait = static_cast<std::uint8_t>(options.button + kPortraitOffset);
-        context.forEachSheet(options.sheets, [&](const std::string& path) {
-            context.state.SheetPath = path;
-            sheet::ApplyPalettes(context.state, sprite, portrait, options.oldPortrait);
-            context.out << path << ": sprites on palette " << int{sprite} << ", "
-                        << (options.oldPortrait ? "old" : "new") << "-layout portrait on palette "
-                        << int{portrait} << '\n';
+    for (const EditCommand& command : kEditCommands) {
+        // Each command's options live as long as its callback, which reads them.
+        auto options = std::make_shared<EditOptions>();
+        auto* subcommand = app.add_subcommand(command.name, command.help);
+        command.addArguments(*subcommand, *options);
+        subcommand->add_option("SHEET", options->sheets, "sheet files, edited one after another")
+            ->required();
+        subcommand->callback([&context, &command, options] {
+            context.forEachSheet(options->sheets, [&](const std::string& path) {
+                context.state.SheetPath = path;
+                command.edit(context.state, *options);
+                context.out << path << ": " << command.confirmation(*options) << '\n';
+            });
         });
-    });
-
-    auto* null =
-        app.add_subcommand("null-palette", "every pixel to palette 1 (like \"Null palette\")");
-    addSheets(null, bound);
-    null->callback([&context, shared] {
-        const EditOptions& options = *shared;
-        context.forEachSheet(options.sheets, [&](const std::string& path) {
-            context.state.SheetPath = path;
-            sheet::ApplyPalettes(context.state, 1, 1, false);
-            context.out << path << ": every pixel on palette 1\n";
-        });
-    });
-
-    auto* copy = app.add_subcommand("copy-palette", "copy palette FROM over palette TO");
-    copy->add_option("FROM", bound.from, "source palette, 1-16")
-        ->required()
-        ->check(CLI::Range(1, sheet::kPaletteCount));
-    copy->add_option("TO", bound.to, "target palette, 1-16")
-        ->required()
-        ->check(CLI::Range(1, sheet::kPaletteCount));
-    addSheets(copy, bound);
-    copy->callback([&context, shared] {
-        const EditOptions& options = *shared;
-        context.forEachSheet(options.sheets, [&](const std::string& path) {
-            context.state.SheetPath = path;
-            sheet::CopyPalette(context.state, static_cast<std::uint8_t>(options.from - 1),
-                               static_cast<std::uint8_t>(options.to - 1));
-            context.out << path << ": palette " << options.from << " copied over palette "
-                        << options.to << '\n';
-        });
-    });
-
-    auto* convert = app.add_subcommand(
-        "convert-new", "portrait band to the new layout (like \"Convert to new tavrel\")");
-    addSheets(convert, bound);
-    convert->callback([&context, shared] {
-        const EditOptions& options = *shared;
-        context.forEachSheet(options.sheets, [&](const std::string& path) {
-            context.state.SheetPath = path;
-            sheet::ConvertToNewLayout(context.state);
-            context.out << path << ": portrait band moved to the new layout\n";
-        });
-    });
-
-    auto* revert = app.add_subcommand(
-        "revert-old", "portrait band back to the old layout (like \"Revert to old tavrel\")");
-    addSheets(revert, bound);
-    revert->callback([&context, shared] {
-        const EditOptions& options = *shared;
-        context.forEachSheet(options.sheets, [&](const std::string& path) {
-            context.state.SheetPath = path;
-            sheet::RevertToOldLayout(context.state);
-            context.out << path << ": portrait band moved to the old layout\n";
-        });
-    });
+    }
 }
 
 }  // namespace cli

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "cli_context.h"
-#include "palette_use.h"
+#include "edit_cycle.h"
+#include "sheet_check.h"
 #include "sheet_layout.h"
-#include "sheet_read.h"
 
 namespace cli {
 

@@ -4,10 +4,10 @@
 
 #include "cli_context.h"
 #include "demo_sheet.h"
+#include "edit_cycle.h"
 #include "file_layer.h"
 #include "release_export.h"
 #include "sheet_error.h"
-#include "sheet_read.h"
 
 namespace cli {
 

@@ -13,7 +13,7 @@ void addSampleCommand(CLI::App& app, CliContext& context) {
     sample->add_option("OUT", *out, "the file to write")->required();
     sample->callback([&context, out] {
         context.forEachSheet({*out}, [&](const std::string& path) {
-            const auto bytes = sheet::MakeSampleSheet();
+            const auto bytes = sheet::makeSampleSheet();
             context.state.Files.writeFileSafely(path, bytes.data(), bytes.size());
             context.out << path << ": sample sheet written\n";
         });

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "palette_edits.h"
 #include "sheet_check.h"
 #include "sheet_edits.h"
 #include "sheet_layout.h"

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    const Bytes sample = sheet::MakeSampleSheet();
+    const Bytes sample = sheet::makeSampleSheet();
     using namespace sheet;
     const std::vector<Seed> seeds = {
         {"good_sample", [](Bytes&) {}},

@@ -8,11 +8,11 @@ namespace sheet {
 
 inline constexpr const char* kDemoSheetName = "demosprite.bmp";
 
-// A blank demo sheet of Width x Height in DemoBuffer (all pixels 0), carrying the header and
+// A blank demo sheet of `width` x `height` in DemoBuffer (all pixels 0), carrying the header and
 // colour table of the last file read with the width and height written in. When no file has been
 // read since start it gets a valid 8-bit bitmap header and an all-zero colour table instead.
-// Throws SheetError when Width x Height does not fit DemoBuffer.
-void PrepareDemoSheet(WorkingState& state, std::int32_t Width, std::int32_t Height);
+// Throws SheetError when `width` x `height` does not fit DemoBuffer.
+void PrepareDemoSheet(WorkingState& state, std::int32_t width, std::int32_t height);
 
 // The drawing step of the demo sequence; it draws nothing and leaves DemoWidth 256 and
 // DemoHeight 488.

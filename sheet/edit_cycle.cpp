@@ -1,7 +1,6 @@
 #include "edit_cycle.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "sheet_check.h"
 #include "sheet_error.h"
@@ -11,23 +10,36 @@ namespace sheet {
 
 namespace {
 
+// The bytes a read delivered and the file's whole length.
+struct FileRead {
+    std::size_t bytesRead = 0;
+    std::uint64_t fileSize = 0;
+};
+
+// Reads up to `limit` bytes of `path` into `buffer`, which has room for `capacity` bytes.
+FileRead readStart(FileLayer& files, const std::string& path, OpenMode mode, std::uint8_t* buffer,
+                   std::size_t capacity, std::size_t limit) {
+    FileRead read;
+    read.bytesRead = files.readFile(path, mode, buffer, std::min(limit, capacity), &read.fileSize);
+    return read;
+}
+
+}  // namespace
+
 void requireLoaded(const WorkingState& state) {
     if (state.SheetPath.empty()) {
         throw SheetError("No spritesheet is loaded");
     }
 }
 
-}  // namespace
-
-std::uint64_t ReadSheet(WorkingState& state, OpenMode mode, std::int32_t Limit) {
+std::uint64_t ReadSheet(WorkingState& state, OpenMode mode, std::int32_t limit) {
     requireLoaded(state);
-    const auto limit = static_cast<std::size_t>(Limit < 0 ? 0 : Limit);
-    std::uint64_t fileSize = 0;
-    const std::size_t n = state.Files.readFile(state.SheetPath, mode, state.WorkBuffer.data(),
-                                               std::min(limit, state.WorkBuffer.size()), &fileSize);
-    state.BytesRead = static_cast<std::int32_t>(n);
+    const FileRead read =
+        readStart(state.Files, state.SheetPath, mode, state.WorkBuffer.data(),
+                  state.WorkBuffer.size(), static_cast<std::size_t>(limit < 0 ? 0 : limit));
+    state.BytesRead = static_cast<std::int32_t>(read.bytesRead);
     state.AnyFileRead = true;
-    return fileSize;
+    return read.fileSize;
 }
 
 void WriteSheetBack(WorkingState& state) {
@@ -36,14 +48,31 @@ void WriteSheetBack(WorkingState& state) {
                                 static_cast<std::size_t>(state.BytesRead));
 }
 
-void ReadColourTable(WorkingState& state) {
-    ReadSheet(state, FileLayer::kReadOnly, kDisplayReadLimit);
+void readColourTable(WorkingState& state) {
+    ReadSheet(state, OpenMode::ReadOnly, kDisplayReadLimit);
+}
+
+void readCheckedSheet(WorkingState& state, const std::string& path, OpenMode mode) {
+    const FileRead read = readStart(state.Files, path, mode, state.WorkBuffer.data(),
+                                    state.WorkBuffer.size(), kSheetFileSize);
+    state.BytesRead = static_cast<std::int32_t>(read.bytesRead);
+    state.AnyFileRead = true;
+    requireReadSheet(path, state.WorkBuffer.data(), read.bytesRead, read.fileSize);
+}
+
+std::vector<std::uint8_t> checkedSheetCopy(WorkingState& state) {
+    requireLoaded(state);
+    std::vector<std::uint8_t> bytes(kSheetFileSize);
+    const FileRead read = readStart(state.Files, state.SheetPath, OpenMode::ReadOnly, bytes.data(),
+                                    bytes.size(), kSheetFileSize);
+    requireReadSheet(state.SheetPath, bytes.data(), read.bytesRead, read.fileSize);
+    bytes.resize(read.bytesRead);
+    return bytes;
 }
 
 void EditSheet(WorkingState& state, const std::function<void(WorkingState&)>& change) {
-    const std::uint64_t fileSize = ReadSheet(state, FileLayer::kReadWrite, kSheetReadLimit);
-    requireReadSheet(state.SheetPath, state.WorkBuffer.data(),
-                     static_cast<std::size_t>(state.BytesRead), fileSize);
+    requireLoaded(state);
+    readCheckedSheet(state, state.SheetPath, OpenMode::ReadWrite);
     // The bytes as read, for an undo history.
     std::vector<std::uint8_t> before;
     if (state.SheetEdited) {

@@ -2,21 +2,37 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "file_layer.h"
 #include "working_state.h"
 
 namespace sheet {
 
-// Opens the existing file at SheetPath in `mode`, reads up to
-// Limit bytes into WorkBuffer from offset 0 and sets BytesRead. A shorter file is no error.
-// Returns the file's whole length, which may exceed what was read.
-std::uint64_t ReadSheet(WorkingState& state, OpenMode mode, std::int32_t Limit);
+// Throws SheetError "No spritesheet is loaded" while SheetPath is empty.
+void requireLoaded(const WorkingState& state);
+
+// Opens the existing file at SheetPath in `mode`, reads up to `limit` bytes into WorkBuffer from
+// offset 0 and sets BytesRead. A shorter file is no error. Returns the file's whole length, which
+// may exceed what was read.
+std::uint64_t ReadSheet(WorkingState& state, OpenMode mode, std::int32_t limit);
 
 // Replaces the file at SheetPath with WorkBuffer bytes 0 to BytesRead - 1, safely.
 void WriteSheetBack(WorkingState& state);
 
 // The display read of the swatches: header and colour table of any file at SheetPath.
-void ReadColourTable(WorkingState& state);
+void readColourTable(WorkingState& state);
+
+// The read of a whole Sheet that every command uses: reads the file at `path` in `mode` into
+// WorkBuffer as the last file read (BytesRead, AnyFileRead) and throws SheetError naming it unless
+// it is a Sheet; a file longer than a Sheet is refused by its own length.
+void readCheckedSheet(WorkingState& state, const std::string& path,
+                      OpenMode mode = OpenMode::ReadOnly);
+
+// The loaded Sheet's bytes, read read-only and checked as readCheckedSheet() does, in a copy:
+// WorkBuffer, BytesRead and AnyFileRead are left as they are.
+std::vector<std::uint8_t> checkedSheetCopy(WorkingState& state);
 
 // One edit: read the whole Sheet for writing, check that it is a Sheet, apply `change` to
 // WorkBuffer, write it back and reload the sheet view.

@@ -1,7 +1,8 @@
 #include "palette_edits.h"
 
+#include <cstring>
+
 #include "edit_cycle.h"
-#include "sheet_check.h"
 #include "sheet_error.h"
 #include "sheet_layout.h"
 
@@ -13,6 +14,13 @@ void requirePaletteIndex(int paletteIndex) {
     if (paletteIndex < 0 || paletteIndex >= kPaletteCount) {
         throw SheetError("palette " + std::to_string(paletteIndex + 1) + " does not exist (1-" +
                          std::to_string(kPaletteCount) + ")");
+    }
+}
+
+void requireIndex(std::uint8_t index) {
+    if (index >= kPaletteCount) {
+        throw SheetError("palette index " + std::to_string(index) + " is not between 0 and " +
+                         std::to_string(kPaletteCount - 1));
     }
 }
 
@@ -33,6 +41,11 @@ std::string exportName(const std::string& sheetPath, int paletteIndex) {
 }
 
 }  // namespace
+
+void copyPaletteInBytes(std::uint8_t* bytes, int sourceIndex, int targetIndex) {
+    std::memmove(bytes + paletteOffset(targetIndex), bytes + paletteOffset(sourceIndex),
+                 kPaletteBytes);
+}
 
 PaletteColours paletteColoursOf(const std::uint8_t* bytes, int paletteIndex) {
     PaletteColours colours{};
@@ -59,29 +72,35 @@ void setPaletteColoursInBytes(std::uint8_t* bytes, int paletteIndex,
     }
 }
 
-void ExportPalette(WorkingState& state, int Palette, const std::string& path) {
-    requirePaletteIndex(Palette);
-    // The target's kind is checked before the Sheet is read, so a wrong name costs nothing.
-    paletteFormatOf(path);
-    ReadSheet(state, FileLayer::kReadOnly, kSheetReadLimit);
-    requireSheet(state.SheetPath, state.WorkBuffer.data(),
-                 static_cast<std::size_t>(state.BytesRead));
-    writePaletteFile(state.Files, path, paletteColoursOf(state.WorkBuffer.data(), Palette),
-                     exportName(state.SheetPath, Palette));
+void CopyPalette(WorkingState& state, std::uint8_t source, std::uint8_t target) {
+    requireIndex(source);
+    requireIndex(target);
+    EditSheet(state,
+              [&](WorkingState& s) { copyPaletteInBytes(s.WorkBuffer.data(), source, target); });
 }
 
-void ImportPalette(WorkingState& state, int Palette, const std::string& path) {
-    requirePaletteIndex(Palette);
+void ExportPalette(WorkingState& state, int palette, const std::string& path) {
+    requirePaletteIndex(palette);
+    // The target's kind is checked before the Sheet is read, so a wrong name costs nothing.
+    paletteFormatOf(path);
+    requireLoaded(state);
+    readCheckedSheet(state, state.SheetPath);
+    writePaletteFile(state.Files, path, paletteColoursOf(state.WorkBuffer.data(), palette),
+                     exportName(state.SheetPath, palette));
+}
+
+void ImportPalette(WorkingState& state, int palette, const std::string& path) {
+    requirePaletteIndex(palette);
     const PaletteColours colours = readPaletteFile(state.Files, path);
     EditSheet(state, [&](WorkingState& s) {
-        setPaletteColoursInBytes(s.WorkBuffer.data(), Palette, colours);
+        setPaletteColoursInBytes(s.WorkBuffer.data(), palette, colours);
     });
 }
 
-void SetEntryColour(WorkingState& state, int Entry, Rgb colour) {
-    requireEntry(Entry);
+void SetEntryColour(WorkingState& state, int entry, Rgb colour) {
+    requireEntry(entry);
     EditSheet(state,
-              [&](WorkingState& s) { setEntryColourInBytes(s.WorkBuffer.data(), Entry, colour); });
+              [&](WorkingState& s) { setEntryColourInBytes(s.WorkBuffer.data(), entry, colour); });
 }
 
 }  // namespace sheet

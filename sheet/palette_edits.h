@@ -6,21 +6,26 @@
 #include "palette_file.h"
 #include "working_state.h"
 
-// Edits and exports of colours: one palette to or from a palette file, one entry set directly.
+// Edits and exports of colours: one palette copied over another, one palette to or from a
+// palette file, one entry set directly.
 namespace sheet {
 
-// Writes palette index Palette (0-15) of the Sheet at SheetPath to the palette file at `path`,
+// Palette index `target` (0-15) gets the sixteen colours of palette index `source`.
+void CopyPalette(WorkingState& state, std::uint8_t source, std::uint8_t target);
+
+// Writes palette index `palette` (0-15) of the Sheet at SheetPath to the palette file at `path`,
 // in the format its extension names. The Sheet is only read.
-void ExportPalette(WorkingState& state, int Palette, const std::string& path);
+void ExportPalette(WorkingState& state, int palette, const std::string& path);
 
 // Reads the palette file at `path` and, only when it holds sixteen colours, writes them into the
-// blue, green and red bytes of palette index Palette (0-15) of the Sheet, reserved bytes kept.
-void ImportPalette(WorkingState& state, int Palette, const std::string& path);
+// blue, green and red bytes of palette index `palette` (0-15) of the Sheet, reserved bytes kept.
+void ImportPalette(WorkingState& state, int palette, const std::string& path);
 
-// Sets the blue, green and red bytes of colour-table entry Entry (0-255), reserved byte kept.
-void SetEntryColour(WorkingState& state, int Entry, Rgb colour);
+// Sets the blue, green and red bytes of colour-table entry `entry` (0-255), reserved byte kept.
+void SetEntryColour(WorkingState& state, int entry, Rgb colour);
 
 // The in-memory passes, over a Sheet image (colour table at its fixed place) in `bytes`.
+void copyPaletteInBytes(std::uint8_t* bytes, int sourceIndex, int targetIndex);
 PaletteColours paletteColoursOf(const std::uint8_t* bytes, int paletteIndex);
 void setPaletteColoursInBytes(std::uint8_t* bytes, int paletteIndex, const PaletteColours& colours);
 void setEntryColourInBytes(std::uint8_t* bytes, int entry, Rgb colour);

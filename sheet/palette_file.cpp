@@ -346,7 +346,7 @@ PaletteColours decodePalette(PaletteFormat format, const std::uint8_t* bytes, st
 PaletteColours readPaletteFile(FileLayer& files, const std::string& path) {
     const PaletteFormat format = paletteFormatOf(path);
     std::vector<std::uint8_t> bytes(kPaletteFileLimit + 1);
-    const std::size_t size = files.readFile(path, FileLayer::kReadOnly, bytes.data(), bytes.size());
+    const std::size_t size = files.readFile(path, OpenMode::ReadOnly, bytes.data(), bytes.size());
     if (size > kPaletteFileLimit) {
         refuse(path, "larger than " + std::to_string(kPaletteFileLimit >> 20) +
                          " MiB, too large for a palette file");

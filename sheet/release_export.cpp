@@ -6,11 +6,11 @@
 #include <exception>
 #include <vector>
 
-#include "palette_use.h"
+#include "edit_cycle.h"
 #include "release_layout.h"
+#include "sheet_check.h"
 #include "sheet_error.h"
 #include "sheet_layout.h"
-#include "sheet_read.h"
 
 namespace sheet {
 
@@ -162,8 +162,8 @@ void writeOutput(WorkingState& state, const std::string& path, std::size_t size,
 
 }  // namespace
 
-void BuildRelease(WorkingState& state, const std::string& DemoFolder, const WrittenFile& written) {
-    const std::vector<std::string> names = findSheets(state.Files, DemoFolder);
+void BuildRelease(WorkingState& state, const std::string& demoFolder, const WrittenFile& written) {
+    const std::vector<std::string> names = findSheets(state.Files, demoFolder);
     if (names.empty()) {
         return;
     }
@@ -178,7 +178,7 @@ void BuildRelease(WorkingState& state, const std::string& DemoFolder, const Writ
     const FolderFlushOnFailure flushOnFailure(state.Files);
     for (const std::string& name : names) {
         // One copy of the demo sheet per sprite palette in use, that palette in slot 0.
-        readCheckedSheet(state, joinPath(DemoFolder, name));
+        readCheckedSheet(state, joinPath(demoFolder, name));
         const ColourTable demoPalettes = keepColourTable(state);
         for (int p = kFirstSpritePalette; p <= kLastSpritePalette; ++p) {
             placePalette(state, demoPalettes, p);

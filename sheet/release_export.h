@@ -15,13 +15,13 @@ inline constexpr const char* kReleaseFolder = "release/";
 // Called with the path of each output file once it is written.
 using WrittenFile = std::function<void(const std::string& path)>;
 
-// For every "*.bmp" sheet in DemoFolder (any case, regular files only, in name order without
+// For every "*.bmp" sheet in `demoFolder` (any case, regular files only, in name order without
 // regard to case): one "_S" copy per sprite palette in use, then one upright "_P" portrait per
 // portrait palette in use, cut from the raw sheet of the same name in "raw/" under WorkFolder;
 // all written into "release/" under WorkFolder, each safely. Demo and raw sheets must be Sheets.
-// Does nothing when DemoFolder holds no such file. A failure throws SheetError naming the file;
+// Does nothing when `demoFolder` holds no such file. A failure throws SheetError naming the file;
 // outputs already written stay. A missing release folder is reported before any file is read.
-void BuildRelease(WorkingState& state, const std::string& DemoFolder,
+void BuildRelease(WorkingState& state, const std::string& demoFolder,
                   const WrittenFile& written = {});
 
 }  // namespace sheet

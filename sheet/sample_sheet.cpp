@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "palette_edits.h"
 #include "sheet_layout.h"
 
 namespace sheet {
@@ -12,10 +13,7 @@ namespace {
 
 constexpr int kSpritePaletteIndex = 0;
 constexpr int kPortraitPaletteIndex = 8;
-
-struct Rgb {
-    int r, g, b;
-};
+constexpr std::uint32_t kSampleResolution = 2835;
 
 // A colour of hue `hue` (degrees), saturation and value in 0-1.
 Rgb hsv(double hue, double saturation, double value) {
@@ -38,17 +36,10 @@ Rgb hsv(double hue, double saturation, double value) {
     }
     const double m = value - c;
     auto byte = [](double v) {
-        return std::clamp(static_cast<int>(std::lround(v * 255.0)), 0, 255);
+        return static_cast<std::uint8_t>(
+            std::clamp(static_cast<int>(std::lround(v * 255.0)), 0, 255));
     };
     return {byte(r + m), byte(g + m), byte(b + m)};
-}
-
-void setEntry(std::uint8_t* bytes, int entry, Rgb colour) {
-    std::uint8_t* e = bytes + entryOffset(entry);
-    e[kBlueByte] = static_cast<std::uint8_t>(colour.b);
-    e[kGreenByte] = static_cast<std::uint8_t>(colour.g);
-    e[kRedByte] = static_cast<std::uint8_t>(colour.r);
-    e[kReservedByte] = 0;
 }
 
 // Sixteen ramps: colour 0 a dark backdrop, colours 1-15 from dark to light in the palette's hue.
@@ -56,11 +47,14 @@ void fillPalettes(std::uint8_t* bytes) {
     for (int p = 0; p < kPaletteCount; ++p) {
         const double hue = (p % 8) * 45.0 + (p >= 8 ? 20.0 : 0.0);
         const double saturation = p >= 8 ? 0.55 : 0.8;
-        setEntry(bytes, p * kColoursPerPalette, {16 + p * 2, 16, 24 + p});
+        const Rgb backdrop{static_cast<std::uint8_t>(16 + p * 2), 16,
+                           static_cast<std::uint8_t>(24 + p)};
+        setEntryColourInBytes(bytes, p * kColoursPerPalette, backdrop);
         for (int m = 1; m < kColoursPerPalette; ++m) {
             const double value = 0.2 + 0.8 * m / 15.0;
             const double fade = m > 11 ? (m - 11) * 0.18 : 0.0;
-            setEntry(bytes, p * kColoursPerPalette + m, hsv(hue, saturation - fade, value));
+            setEntryColourInBytes(bytes, p * kColoursPerPalette + m,
+                                  hsv(hue, saturation - fade, value));
         }
     }
 }
@@ -174,27 +168,12 @@ void portrait(std::uint8_t* bytes) {
 
 }  // namespace
 
-void writeSheetHeader(std::uint8_t* bytes) {
-    bytes[kSignatureOffset] = 'B';
-    bytes[kSignatureOffset + 1] = 'M';
-    writeLe32(bytes + kFileSizeOffset, static_cast<std::uint32_t>(kSheetFileSize));
-    writeLe32(bytes + kPixelDataOffsetField, static_cast<std::uint32_t>(kPixelDataOffset));
-    writeLe32(bytes + kInfoHeaderSizeOffset, kInfoHeaderSize);
-    writeLe32(bytes + kWidthOffset, static_cast<std::uint32_t>(kSheetWidth));
-    writeLe32(bytes + kHeightOffset, static_cast<std::uint32_t>(kSheetHeight));
-    writeLe16(bytes + kPlanesOffset, 1);
-    writeLe16(bytes + kBitsPerPixelOffset, kBitsPerPixel);
-    writeLe32(bytes + kCompressionOffset, 0);
-    writeLe32(bytes + kImageSizeOffset, 0);
-    writeLe32(bytes + kResolutionOffset, 2835);
-    writeLe32(bytes + kResolutionOffset + 4, 2835);
-    writeLe32(bytes + kColoursUsedOffset, kEntryCount);
-    writeLe32(bytes + kColoursImportantOffset, kEntryCount);
-}
-
-std::vector<std::uint8_t> MakeSampleSheet() {
+std::vector<std::uint8_t> makeSampleSheet() {
     std::vector<std::uint8_t> bytes(kSheetFileSize, 0);
-    writeSheetHeader(bytes.data());
+    BitmapHeaderFields header;
+    header.resolution = kSampleResolution;
+    header.coloursUsed = kEntryCount;
+    writeBitmapHeader(bytes.data(), header);
     fillPalettes(bytes.data());
     // Sprite area above the old portrait band: picture rows 0-255.
     for (int i = 0; i < 8; ++i) {

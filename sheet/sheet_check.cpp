@@ -49,4 +49,14 @@ void requireReadSheet(const std::string& path, const std::uint8_t* bytes, std::s
     requireSheet(path, bytes, filled ? static_cast<std::size_t>(fileSize) : bytesRead);
 }
 
+bool PaletteInUse(const std::uint8_t* bytes, int p) {
+    const std::uint8_t* palette = bytes + paletteOffset(p);
+    for (std::size_t b = 0; b < kPaletteBytes; ++b) {
+        if (palette[b] != 0 && palette[b] != 255) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace sheet

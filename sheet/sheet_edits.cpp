@@ -19,13 +19,6 @@ int paletteIndexOfNumber(std::uint8_t number) {
     return number - 1;
 }
 
-void requireIndex(std::uint8_t index) {
-    if (index >= kPaletteCount) {
-        throw SheetError("palette index " + std::to_string(index) + " is not between 0 and " +
-                         std::to_string(kPaletteCount - 1));
-    }
-}
-
 // The pixel pass runs at the speed of memory: on x86-64 the loader picks a 256-bit version when
 // the processor has one and the baseline 128-bit one otherwise, without asking the build for a
 // particular processor.
@@ -70,11 +63,6 @@ void applyPalettesToBytes(std::uint8_t* bytes, std::size_t size, int spriteIndex
     }
 }
 
-void copyPaletteInBytes(std::uint8_t* bytes, int sourceIndex, int targetIndex) {
-    std::memmove(bytes + paletteOffset(targetIndex), bytes + paletteOffset(sourceIndex),
-                 kPaletteBytes);
-}
-
 void moveBandToNewLayout(std::uint8_t* bytes, std::uint8_t* bandBuffer) {
     std::memcpy(bandBuffer, bytes + kOldBandOffset, kBandBytes);
     std::memmove(bytes + kNewBandOffset + kBandBytes, bytes + kNewBandOffset, kShiftedRowsBytes);
@@ -87,21 +75,14 @@ void moveBandToOldLayout(std::uint8_t* bytes, std::uint8_t* bandBuffer) {
     std::memcpy(bytes + kOldBandOffset, bandBuffer, kBandBytes);
 }
 
-void ApplyPalettes(WorkingState& state, std::uint8_t SpritePalette, std::uint8_t PortraitPalette,
-                   bool OldLayout) {
-    const int sprite = paletteIndexOfNumber(SpritePalette);
-    const int portrait = paletteIndexOfNumber(PortraitPalette);
+void ApplyPalettes(WorkingState& state, std::uint8_t spritePalette, std::uint8_t portraitPalette,
+                   bool oldLayout) {
+    const int sprite = paletteIndexOfNumber(spritePalette);
+    const int portrait = paletteIndexOfNumber(portraitPalette);
     EditSheet(state, [&](WorkingState& s) {
         applyPalettesToBytes(s.WorkBuffer.data(), static_cast<std::size_t>(s.BytesRead), sprite,
-                             portrait, OldLayout);
+                             portrait, oldLayout);
     });
-}
-
-void CopyPalette(WorkingState& state, std::uint8_t Source, std::uint8_t Target) {
-    requireIndex(Source);
-    requireIndex(Target);
-    EditSheet(state,
-              [&](WorkingState& s) { copyPaletteInBytes(s.WorkBuffer.data(), Source, Target); });
 }
 
 void ConvertToNewLayout(WorkingState& state) {

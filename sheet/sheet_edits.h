@@ -7,13 +7,10 @@
 
 namespace sheet {
 
-// Sprite pixels to palette SpritePalette and the portrait block of the layout OldLayout names
-// to PortraitPalette (palette numbers 1-16), colours kept.
-void ApplyPalettes(WorkingState& state, std::uint8_t SpritePalette, std::uint8_t PortraitPalette,
-                   bool OldLayout);
-
-// Palette index Target (0-15) gets the sixteen colours of palette index Source.
-void CopyPalette(WorkingState& state, std::uint8_t Source, std::uint8_t Target);
+// Sprite pixels to palette `spritePalette` and the portrait block of the layout `oldLayout` names
+// to `portraitPalette` (palette numbers 1-16), colours kept.
+void ApplyPalettes(WorkingState& state, std::uint8_t spritePalette, std::uint8_t portraitPalette,
+                   bool oldLayout);
 
 // Moves the portrait band from stored rows 200-231 to rows 0-31, rows 0-199 up to 32-231.
 void ConvertToNewLayout(WorkingState& state);
@@ -21,11 +18,10 @@ void ConvertToNewLayout(WorkingState& state);
 // The inverse: the band from rows 0-31 to rows 200-231, rows 32-231 down to 0-199.
 void RevertToOldLayout(WorkingState& state);
 
-// The in-memory passes behind the edits, over a whole Sheet image in `bytes`.
+// The in-memory passes behind the pixel edits, over a whole Sheet image in `bytes`.
 // `size` is the number of bytes read; the pixel pass stops there.
 void applyPalettesToBytes(std::uint8_t* bytes, std::size_t size, int spriteIndex, int portraitIndex,
                           bool oldLayout);
-void copyPaletteInBytes(std::uint8_t* bytes, int sourceIndex, int targetIndex);
 void moveBandToNewLayout(std::uint8_t* bytes, std::uint8_t* bandBuffer);
 void moveBandToOldLayout(std::uint8_t* bytes, std::uint8_t* bandBuffer);
 

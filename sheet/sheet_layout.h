@@ -19,10 +19,13 @@ inline constexpr std::size_t kBitsPerPixelOffset = 28;
 inline constexpr std::size_t kCompressionOffset = 30;
 inline constexpr std::size_t kImageSizeOffset = 34;
 inline constexpr std::size_t kResolutionOffset = 38;
+inline constexpr std::size_t kVerticalResolutionOffset = 42;
 inline constexpr std::size_t kColoursUsedOffset = 46;
 inline constexpr std::size_t kColoursImportantOffset = 50;
 inline constexpr std::size_t kHeaderSize = 54;
 inline constexpr std::uint32_t kInfoHeaderSize = 40;
+inline constexpr std::uint16_t kPlanes = 1;
+inline constexpr std::uint32_t kNoCompression = 0;
 
 // Colour table: 256 entries of blue, green, red, reserved.
 inline constexpr std::size_t kColourTableOffset = 54;
@@ -142,6 +145,40 @@ constexpr void writeLe32(std::uint8_t* p, std::uint32_t v) {
 constexpr void writeLe16(std::uint8_t* p, std::uint16_t v) {
     p[0] = static_cast<std::uint8_t>(v);
     p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+// The fields in which the bitmap headers this program writes differ.
+struct BitmapHeaderFields {
+    std::int32_t width = kSheetWidth;
+    std::int32_t height = kSheetHeight;
+    // The pixel data's length as the header states it; 0 is allowed for an uncompressed bitmap.
+    std::uint32_t imageSize = 0;
+    // Pixels per metre, across and down alike.
+    std::uint32_t resolution = 0;
+    // Written as both the colours used and the important colours; 0 means all 256.
+    std::uint32_t coloursUsed = 0;
+};
+
+// Writes the 54-byte header of an uncompressed 8-bit bitmap with its colour table before the
+// pixel data at 1078, one byte per pixel and no row fill; bytes it does not name keep their value.
+constexpr void writeBitmapHeader(std::uint8_t* bytes, const BitmapHeaderFields& fields) {
+    const std::size_t pixels =
+        static_cast<std::size_t>(fields.width) * static_cast<std::size_t>(fields.height);
+    bytes[kSignatureOffset] = 'B';
+    bytes[kSignatureOffset + 1] = 'M';
+    writeLe32(bytes + kFileSizeOffset, static_cast<std::uint32_t>(kPixelDataOffset + pixels));
+    writeLe32(bytes + kPixelDataOffsetField, static_cast<std::uint32_t>(kPixelDataOffset));
+    writeLe32(bytes + kInfoHeaderSizeOffset, kInfoHeaderSize);
+    writeLe32(bytes + kWidthOffset, static_cast<std::uint32_t>(fields.width));
+    writeLe32(bytes + kHeightOffset, static_cast<std::uint32_t>(fields.height));
+    writeLe16(bytes + kPlanesOffset, kPlanes);
+    writeLe16(bytes + kBitsPerPixelOffset, kBitsPerPixel);
+    writeLe32(bytes + kCompressionOffset, kNoCompression);
+    writeLe32(bytes + kImageSizeOffset, fields.imageSize);
+    writeLe32(bytes + kResolutionOffset, fields.resolution);
+    writeLe32(bytes + kVerticalResolutionOffset, fields.resolution);
+    writeLe32(bytes + kColoursUsedOffset, fields.coloursUsed);
+    writeLe32(bytes + kColoursImportantOffset, fields.coloursUsed);
 }
 
 static_assert(kSheetFileSize == 126006);

@@ -34,7 +34,7 @@ void UndoHistory::record(const std::string& path, const std::uint8_t* before,
     m_lastWritten = m_undo.back().after;
 }
 
-bool UndoHistory::Undo(WorkingState& state) {
+bool UndoHistory::undo(WorkingState& state) {
     if (m_undo.empty()) {
         return false;
     }
@@ -48,7 +48,7 @@ bool UndoHistory::Undo(WorkingState& state) {
     return true;
 }
 
-bool UndoHistory::Redo(WorkingState& state) {
+bool UndoHistory::redo(WorkingState& state) {
     if (m_redo.empty()) {
         return false;
     }
@@ -71,7 +71,7 @@ void UndoHistory::restore(WorkingState& state, const std::vector<std::uint8_t>& 
     // One byte more than expected shows a file that has grown.
     std::vector<std::uint8_t> current(expected.size() + 1);
     const std::size_t size =
-        state.Files.readFile(state.SheetPath, FileLayer::kReadOnly, current.data(), current.size());
+        state.Files.readFile(state.SheetPath, OpenMode::ReadOnly, current.data(), current.size());
     current.resize(size);
     if (current != expected) {
         const std::string path = m_path;

@@ -35,9 +35,9 @@ public:
     // Writes the bytes from before the last step to SheetPath and reloads the sheet view; false
     // when there is nothing to undo. Throws SheetError, and forgets every step, when the file no
     // longer holds the step's bytes; a failing file step throws and keeps the history.
-    bool Undo(WorkingState& state);
+    bool undo(WorkingState& state);
     // The same for the last undone step, forward.
-    bool Redo(WorkingState& state);
+    bool redo(WorkingState& state);
 
     // The bytes this history last wrote or recorded as written; empty before the first step.
     const std::vector<std::uint8_t>& lastWritten() const { return m_lastWritten; }

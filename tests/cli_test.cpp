@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,31 @@ TEST_F(Cli, TheProgramExitsWithTheRightStatus) {
                               ": cannot open for reading and writing: No such file or directory\n");
     EXPECT_EQ(binary("palettes 12 '" + good + "'").status, 2);
     EXPECT_EQ(binary("--version").status, 0);
+}
+
+TEST_F(Cli, AnUnknownCommandIsNamedAndTheCommandsAreListed) {
+    const CliRun run = cli({"bogus", "hero.bmp"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("sheetpal-cli: unknown command 'bogus'", 0), 0u) << run.err;
+    for (const char* command :
+         {"palettes", "null-palette", "copy-palette", "convert-new", "revert-old", "info",
+          "export-palette", "import-palette", "release", "demo", "sample"}) {
+        EXPECT_NE(run.err.find(std::string("  ") + command + "\n"), std::string::npos) << command;
+    }
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_EQ(binary("bogus").status, 2);
+}
+
+TEST(CliFailures, AnyExceptionIsReportedOnStderrAndFailsTheRun) {
+    std::ostringstream out, err;
+    cli::CliContext context{sheet::WorkingState{}, out, err};
+    context.reportException(std::make_exception_ptr(std::runtime_error("out of luck")));
+    EXPECT_EQ(err.str(), "sheetpal-cli: out of luck\n");
+    EXPECT_EQ(context.status, 1);
+    context.reportException(std::make_exception_ptr(42));
+    EXPECT_EQ(err.str(),
+              "sheetpal-cli: out of luck\nsheetpal-cli: an unknown error stopped the command\n");
+    EXPECT_TRUE(out.str().empty());
 }
 
 TEST_F(Cli, HelpListsEveryCommand) {

@@ -10,6 +10,7 @@
 #include "demo_sheet.h"
 #include "edit_cycle.h"
 #include "file_layer.h"
+#include "palette_edits.h"
 #include "release_export.h"
 #include "sheet_edits.h"
 
@@ -33,7 +34,7 @@ void runRelease(sheet::WorkingState& state) {
 }
 
 void runDemoAfterLoad(sheet::WorkingState& state) {
-    sheet::ReadSheet(state, sheet::FileLayer::kReadOnly, sheet::kSheetReadLimit);
+    sheet::ReadSheet(state, sheet::OpenMode::ReadOnly, sheet::kSheetReadLimit);
     sheet::MakeDemoSheet(state);
 }
 

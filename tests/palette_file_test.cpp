@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli_context.h"
@@ -326,6 +328,35 @@ TEST_F(PaletteFiles, ExportRefusalsWriteNothing) {
     load(notSheet);
     EXPECT_THROW(sheet::ExportPalette(m_state, 0, m_folder.file("out.pal")), sheet::SheetError);
     EXPECT_EQ(m_folder.entries(), std::vector<std::string>{"hero.bmp"});
+}
+
+TEST_F(PaletteFiles, AFileLongerThanASheetIsRefusedByEveryColourCommand) {
+    // A whole sheet followed by more bytes: what a read up to a sheet's length sees is a sheet.
+    Bytes longer = fixture::makeSheet();
+    longer.resize(200000, 0x44);
+    const std::string act = m_folder.file("in.act");
+    fixture::writeBytes(act, actFile(16, true));
+    const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+        {"export", [&] { sheet::ExportPalette(m_state, 0, m_folder.file("out.pal")); }},
+        {"import", [&] { sheet::ImportPalette(m_state, 0, act); }},
+        {"set entry",
+         [&] {
+             sheet::SetEntryColour(m_state, 3, sheet::Rgb{1, 2, 3});
+         }},
+    };
+    for (const auto& [name, run] : commands) {
+        load(longer);
+        try {
+            run();
+            ADD_FAILURE() << name << " took a 200000-byte file";
+        } catch (const sheet::SheetError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      m_sheetPath + ": not a 256 × 488 8-bit sheet: 200000 bytes long, not 126006")
+                << name;
+        }
+        EXPECT_EQ(onDisk(), longer) << name;
+        EXPECT_EQ(m_folder.entries(), (std::vector<std::string>{"hero.bmp", "in.act"})) << name;
+    }
 }
 
 TEST_F(PaletteFiles, AFailedWriteLeavesNoPaletteFileBehind) {

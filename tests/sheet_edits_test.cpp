@@ -3,8 +3,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "edit_cycle.h"
+#include "palette_edits.h"
 #include "sheet_edits.h"
 #include "sheet_error.h"
 #include "sheet_fixture.h"
@@ -262,12 +265,46 @@ TEST_F(SheetEdits, TheDisplayReadTakesHeaderAndColoursOfAnyFile) {
     sheet::ReadSheet(m_state, sheet::OpenMode::ReadOnly, 126006);
     EXPECT_EQ(m_state.BytesRead, 3000);
     load(Bytes(500, 0x62));
-    sheet::ReadColourTable(m_state);
+    sheet::readColourTable(m_state);
     EXPECT_EQ(m_state.BytesRead, 500);
     EXPECT_EQ(m_state.WorkBuffer[499], 0x62);
     EXPECT_EQ(m_state.WorkBuffer[500], 0x61);
     EXPECT_EQ(m_state.WorkBuffer[2999], 0x61);
     EXPECT_EQ(m_state.WorkBuffer[3000], 0x00);
+}
+
+TEST_F(SheetEdits, ACheckedCopyOfTheSheetLeavesTheWorkBufferAlone) {
+    const Bytes sheet = fixture::makeSheet();
+    load(Bytes(3000, 0x61));
+    sheet::readColourTable(m_state);
+    load(sheet);
+    EXPECT_EQ(sheet::checkedSheetCopy(m_state), sheet);
+    EXPECT_EQ(m_state.BytesRead, 1078);
+    EXPECT_EQ(m_state.WorkBuffer[1077], 0x61);
+    EXPECT_EQ(m_state.WorkBuffer[1078], 0x00);
+}
+
+TEST_F(SheetEdits, ACheckedCopyRefusesWhatTheEditsRefuse) {
+    Bytes longer = fixture::makeSheet();
+    longer.resize(200000, 0);
+    Bytes shorter = fixture::makeSheet();
+    shorter.resize(5000);
+    const std::vector<std::pair<Bytes, std::string>> cases = {
+        {longer, ": not a 256 × 488 8-bit sheet: 200000 bytes long, not 126006"},
+        {shorter, ": not a 256 × 488 8-bit sheet: 5000 bytes long, not 126006"},
+    };
+    for (const auto& [bytes, message] : cases) {
+        load(bytes);
+        try {
+            sheet::checkedSheetCopy(m_state);
+            ADD_FAILURE() << message;
+        } catch (const sheet::SheetError& e) {
+            EXPECT_EQ(std::string(e.what()), m_path + message);
+        }
+        EXPECT_FALSE(m_state.AnyFileRead);
+    }
+    m_state.SheetPath.clear();
+    EXPECT_THROW(sheet::checkedSheetCopy(m_state), sheet::SheetError);
 }
 
 TEST(InMemoryEdits, PaletteNumbersOutsideOneToSixteenAreRefused) {

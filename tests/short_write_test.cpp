@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "palette_edits.h"
 #include "sheet_edits.h"
 #include "sheet_error.h"
 #include "sheet_fixture.h"

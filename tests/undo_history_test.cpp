@@ -75,54 +75,54 @@ TEST_F(UndoHistoryTest, UndoAndRedoWalkBackAndForthThroughTheExactBytes) {
     const std::size_t last = states.size() - 1;
 
     for (std::size_t k = last; k > 0; --k) {
-        ASSERT_TRUE(m_history.Undo(m_state));
+        ASSERT_TRUE(m_history.undo(m_state));
         ASSERT_EQ(onDisk(), states[k - 1]) << "after undoing edit " << k;
     }
-    EXPECT_FALSE(m_history.Undo(m_state));
+    EXPECT_FALSE(m_history.undo(m_state));
     EXPECT_EQ(onDisk(), states[0]);
 
     for (std::size_t k = 1; k <= last; ++k) {
-        ASSERT_TRUE(m_history.Redo(m_state));
+        ASSERT_TRUE(m_history.redo(m_state));
         ASSERT_EQ(onDisk(), states[k]) << "after redoing edit " << k;
     }
-    EXPECT_FALSE(m_history.Redo(m_state));
+    EXPECT_FALSE(m_history.redo(m_state));
 
     // Back two, forward one, back three: still the same bytes at every step.
-    m_history.Undo(m_state);
-    m_history.Undo(m_state);
-    m_history.Redo(m_state);
+    m_history.undo(m_state);
+    m_history.undo(m_state);
+    m_history.redo(m_state);
     EXPECT_EQ(onDisk(), states[last - 1]);
-    m_history.Undo(m_state);
-    m_history.Undo(m_state);
-    m_history.Undo(m_state);
+    m_history.undo(m_state);
+    m_history.undo(m_state);
+    m_history.undo(m_state);
     EXPECT_EQ(onDisk(), states[last - 4]);
 }
 
 TEST_F(UndoHistoryTest, UndoAndRedoReloadTheSheetView) {
     sheet::CopyPalette(m_state, 1, 5);
     const int afterEdit = m_reloads;
-    m_history.Undo(m_state);
+    m_history.undo(m_state);
     EXPECT_EQ(m_reloads, afterEdit + 1);
-    m_history.Redo(m_state);
+    m_history.redo(m_state);
     EXPECT_EQ(m_reloads, afterEdit + 2);
 }
 
 TEST_F(UndoHistoryTest, ANewEditEndsWhatCouldBeRedone) {
     const std::vector<Bytes> states = mixedEdits();
-    m_history.Undo(m_state);
-    m_history.Undo(m_state);
+    m_history.undo(m_state);
+    m_history.undo(m_state);
     sheet::RevertToOldLayout(m_state);
     const Bytes afterNewEdit = onDisk();
-    EXPECT_FALSE(m_history.Redo(m_state));
+    EXPECT_FALSE(m_history.redo(m_state));
     EXPECT_EQ(onDisk(), afterNewEdit);
-    ASSERT_TRUE(m_history.Undo(m_state));
+    ASSERT_TRUE(m_history.undo(m_state));
     EXPECT_EQ(onDisk(), states[states.size() - 3]);
 }
 
 TEST_F(UndoHistoryTest, AnEditThatChangesNothingIsNoStep) {
     const std::vector<Bytes> states = mixedEdits();
     sheet::CopyPalette(m_state, 4, 4);
-    ASSERT_TRUE(m_history.Undo(m_state));
+    ASSERT_TRUE(m_history.undo(m_state));
     EXPECT_EQ(onDisk(), states[states.size() - 2]);
 }
 
@@ -137,7 +137,7 @@ TEST_F(UndoHistoryTest, AnOutsideChangeIsNeverOverwritten) {
         m_history.clear();
         mixedEdits();
         if (c.redo) {
-            m_history.Undo(m_state);
+            m_history.undo(m_state);
         }
         // Another program puts every pixel on palette 16.
         Bytes outside = onDisk();
@@ -147,7 +147,7 @@ TEST_F(UndoHistoryTest, AnOutsideChangeIsNeverOverwritten) {
         fixture::writeBytes(m_path, outside);
 
         try {
-            c.redo ? m_history.Redo(m_state) : m_history.Undo(m_state);
+            c.redo ? m_history.redo(m_state) : m_history.undo(m_state);
             FAIL() << "the outside change was overwritten";
         } catch (const sheet::SheetError& e) {
             EXPECT_EQ(std::string(e.what()).rfind(m_path + ": changed by another program", 0), 0u)
@@ -155,8 +155,8 @@ TEST_F(UndoHistoryTest, AnOutsideChangeIsNeverOverwritten) {
         }
         EXPECT_EQ(onDisk(), outside);
         // The history is gone: nothing more is undone or redone.
-        EXPECT_FALSE(m_history.Undo(m_state));
-        EXPECT_FALSE(m_history.Redo(m_state));
+        EXPECT_FALSE(m_history.undo(m_state));
+        EXPECT_FALSE(m_history.redo(m_state));
         EXPECT_EQ(onDisk(), outside);
     }
 }
@@ -166,7 +166,7 @@ TEST_F(UndoHistoryTest, AFileThatGrewCountsAsChanged) {
     Bytes longer = onDisk();
     longer.push_back(0);
     fixture::writeBytes(m_path, longer);
-    EXPECT_THROW(m_history.Undo(m_state), sheet::SheetError);
+    EXPECT_THROW(m_history.undo(m_state), sheet::SheetError);
     EXPECT_EQ(onDisk(), longer);
 }
 
@@ -178,7 +178,7 @@ TEST_F(UndoHistoryTest, KeepsTheLastHundredSteps) {
     }
     fixture::writeBytes(m_path, version(101));
     int undone = 0;
-    while (m_history.Undo(m_state)) {
+    while (m_history.undo(m_state)) {
         ++undone;
     }
     EXPECT_EQ(undone, 100);
@@ -191,23 +191,23 @@ TEST_F(UndoHistoryTest, AFailedWriteBackKeepsTheFileAndTheHistory) {
     // creating the temporary file fails.
     m_state.Files.failStep(6, ENOSPC);
     try {
-        m_history.Undo(m_state);
+        m_history.undo(m_state);
         FAIL() << "the write-back did not fail";
     } catch (const sheet::SheetError& e) {
         EXPECT_NE(std::string(e.what()).find("cannot create"), std::string::npos) << e.what();
     }
     EXPECT_EQ(onDisk(), states.back());
-    ASSERT_TRUE(m_history.Undo(m_state));
+    ASSERT_TRUE(m_history.undo(m_state));
     EXPECT_EQ(onDisk(), states[states.size() - 2]);
 }
 
 TEST_F(UndoHistoryTest, ClearingForgetsEverything) {
     mixedEdits();
-    m_history.Undo(m_state);
+    m_history.undo(m_state);
     m_history.clear();
     const Bytes now = onDisk();
-    EXPECT_FALSE(m_history.Undo(m_state));
-    EXPECT_FALSE(m_history.Redo(m_state));
+    EXPECT_FALSE(m_history.undo(m_state));
+    EXPECT_FALSE(m_history.redo(m_state));
     EXPECT_EQ(onDisk(), now);
 }
 
