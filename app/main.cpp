@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         QTimer::singleShot(0, &Form1, [&Form1, file] {
             Form1.setPictureChooser(
                 [file](QWidget*, const QString&) { return std::optional(file); });
-            Form1.runHandler([&Form1] { Form1.LoadClick(); });
+            Form1.runHandler([&Form1] { Form1.chooseAndLoadSheet(); });
             Form1.setPictureChooser(ui::choosePicture);
         });
     }
