@@ -74,7 +74,9 @@ TEST_F(UndoActionsTest, UndoRefusesAndForgetsAfterAnOutsideChange) {
     EXPECT_TRUE(m_messages[0].contains("changed by another program"))
         << m_messages[0].toStdString();
     EXPECT_EQ(onDisk(), outside);
-    // The history is gone.
+    // The history is gone, and both actions with it.
+    EXPECT_FALSE(m_form->undoActions().undoAction()->isEnabled());
+    EXPECT_FALSE(m_form->undoActions().redoAction()->isEnabled());
     undoKey();
     keys(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(m_messages.size(), 1);
@@ -127,20 +129,6 @@ TEST_F(UndoActionsTest, TheActionsCarryTheStandardKeysAndFollowTheHistory) {
     loadFile(m_path);
     EXPECT_EQ(enabled(), std::pair(false, false)) << "after loading again";
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
-}
-
-TEST_F(UndoActionsTest, ARefusedUndoDisablesBothActions) {
-    loadSheet(makeSheet(), "hero.bmp");
-    click("palette2");
-    undoKey();
-    click("palette6");
-    Bytes outside = onDisk();
-    outside[entryAt(3)] ^= 0xFF;
-    writeBytes(m_path, outside);
-    undoKey();
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_FALSE(m_form->undoActions().undoAction()->isEnabled());
-    EXPECT_FALSE(m_form->undoActions().redoAction()->isEnabled());
 }
 
 }  // namespace

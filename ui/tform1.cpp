@@ -47,10 +47,6 @@ constexpr int kDesignedTop = 190;
 constexpr int kOuterWidth = 609;
 constexpr int kOuterHeight = 556;
 
-// Palette button N gives the portrait palette N + 8.
-constexpr int kPortraitPaletteStep = 8;
-static_assert(kPortraitPaletteStep == SwatchPanel::kPalettesPerPanel);
-
 }  // namespace
 
 TForm1::TForm1(sheet::WorkingState& state, QWidget* parent)

@@ -59,6 +59,8 @@ public:
 
     static constexpr int kClientWidth = 601;
     static constexpr int kClientHeight = 529;
+    // Palette button N gives the portrait palette N + 8.
+    static constexpr int kPortraitPaletteStep = 8;
 
     explicit TForm1(sheet::WorkingState& state, QWidget* parent = nullptr);
     ~TForm1() override;

@@ -18,8 +18,6 @@ namespace {
 // The palette buttons stand one per swatch palette row, starting at the panels' top.
 constexpr int kPaletteButtonTop = 32;
 constexpr int kPaletteButtonStep = SwatchPanel::kPaletteRowHeight;
-// Button N gives the portrait palette N + 8.
-constexpr int kPortraitPaletteStep = 8;
 
 // Image2 shows palettes 1-8, Image3 palettes 9-16.
 constexpr int kImage2PaletteOffset = 0;
