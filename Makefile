@@ -18,10 +18,10 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# Starts the editor in the build folder, beside a sample sheet written there the first time.
+# Starts the editor in the build folder on a sample sheet, written there the first time.
 run: build
 	@test -f $(BUILD_DIR)/sample.bmp || $(BUILD_DIR)/bin/sheetpal-cli sample $(BUILD_DIR)/sample.bmp
-	cd $(BUILD_DIR) && ./bin/sheetpal
+	cd $(BUILD_DIR) && ./bin/sheetpal sample.bmp
 
 package: build
 	cmake --build $(BUILD_DIR) --target package

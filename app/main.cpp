@@ -1,37 +1,50 @@
 // The editor: one window over one working state, until the window is closed.
+//   sheetpal [FILE]            opens FILE at start as the Load button would
+//   sheetpal --help | --version
+// "--load FILE" is the same as FILE; "--quit-after-ms N" closes the editor N milliseconds after
+// start. Both are for measuring the editor from a script.
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QTimer>
-#include <optional>
+#include <cstdio>
 
 #include "editor_look.h"
-#include "open_picture_dialog.h"
+#include "editor_options.h"
 #include "tform1.h"
 #include "working_state.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("sheetpal"));
+    QApplication::setApplicationVersion(QStringLiteral(SHEETPAL_VERSION));
+    QCommandLineParser parser;
+    ui::declareEditorOptions(parser);
+    const ui::EditorOptions options = ui::readEditorOptions(parser, QApplication::arguments());
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "sheetpal: %s\n", qPrintable(options.error));
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        parser.showHelp(0);
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        parser.showVersion();
+    }
+
     ui::useEditorStyle(app);
     // The name of the installed menu entry, through which desktops find the window's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("sheetpal"));
     sheet::WorkingState state;
     ui::TForm1 Form1(state);
     Form1.show();
-    // For measuring the editor from a script: "--load FILE" loads FILE as the Load button would,
-    // "--quit-after-ms N" closes the editor N milliseconds after start.
-    const QStringList args = QApplication::arguments();
-    if (const qsizetype at = args.indexOf(QStringLiteral("--load"));
-        at > 0 && at + 1 < args.size()) {
-        const QString file = args[at + 1];
-        QTimer::singleShot(0, &Form1, [&Form1, file] {
-            Form1.setPictureChooser(
-                [file](QWidget*, const QString&) { return std::optional(file); });
-            Form1.runHandler([&Form1] { Form1.LoadClick(); });
-            Form1.setPictureChooser(ui::choosePicture);
+    if (options.sheet) {
+        // Once the window is up, so that a failure's message box stands over it.
+        QTimer::singleShot(0, &Form1, [&Form1, file = *options.sheet] {
+            Form1.runHandler([&] { Form1.loadSheet(file); });
         });
     }
-    if (const qsizetype at = args.indexOf(QStringLiteral("--quit-after-ms"));
-        at > 0 && at + 1 < args.size()) {
-        QTimer::singleShot(args[at + 1].toInt(), &app, &QApplication::quit);
+    if (options.quitAfterMs) {
+        QTimer::singleShot(*options.quitAfterMs, &app, &QApplication::quit);
     }
     return QApplication::exec();
 }

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     form.setPictureChooser([&](QWidget*, const QString&) { return std::optional(samplePath); });
     form.setErrorReporter([&](const QString& message) { failure = message; });
     form.show();
-    form.runHandler([&] { form.LoadClick(); });
+    form.runHandler([&] { form.chooseAndLoadSheet(); });
     QApplication::processEvents();
     QDir::setCurrent(startFolder);
     if (!failure.isEmpty()) {

@@ -29,7 +29,7 @@ TEST_F(ReleaseButtons, StandardWritesTheReleaseFilesAndLeavesTheLoadedSheet) {
     fixture::writeBytes(work.raw("hero.bmp"), raw);
     m_state.WorkFolder = work.path();
 
-    m_form->runHandler([this] { m_form->standardClick(); });
+    m_form->runHandler([this] { m_form->buildDefaultDemos(); });
 
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
     EXPECT_EQ(work.entries("release"), (std::vector<std::string>{"hero_P6.bmp", "hero_S3.bmp"}));
@@ -45,7 +45,7 @@ TEST_F(ReleaseButtons, StandardReportsAMissingReleaseFolder) {
     fixture::writeBytes(work.raw("hero.bmp"), fixture::makeSheet());
     m_state.WorkFolder = work.path();
 
-    m_form->runHandler([this] { m_form->standardClick(); });
+    m_form->runHandler([this] { m_form->buildDefaultDemos(); });
 
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages[0].contains(QString::fromStdString(work.path() + "/release")))
@@ -59,7 +59,7 @@ TEST_F(ReleaseButtons, CustomAfterALoadCarriesTheLoadedHeaderAndColours) {
     fixture::TempFolder work;
     m_state.WorkFolder = work.path();
 
-    m_form->runHandler([this] { m_form->CustomClick(); });
+    m_form->runHandler([this] { m_form->makeCustomDemo(); });
 
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
     Bytes expected(sheetBytes.begin(), sheetBytes.begin() + kPixels);
@@ -71,7 +71,7 @@ TEST_F(ReleaseButtons, CustomBeforeAnyReadWritesAValidBlankBitmap) {
     fixture::TempFolder work;
     m_state.WorkFolder = work.path();
 
-    m_form->runHandler([this] { m_form->CustomClick(); });
+    m_form->runHandler([this] { m_form->makeCustomDemo(); });
 
     const Bytes demo = fixture::readBytes(work.file("demosprite.bmp"));
     ASSERT_EQ(demo.size(), kSheetSize);
@@ -88,7 +88,7 @@ TEST_F(ReleaseButtons, CustomReportsAFailedSave) {
     fixture::TempFolder work;
     m_state.WorkFolder = work.file("gone");
 
-    m_form->runHandler([this] { m_form->CustomClick(); });
+    m_form->runHandler([this] { m_form->makeCustomDemo(); });
 
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages[0].contains(QString::fromStdString(work.file("gone/demosprite.bmp"))))

@@ -1,7 +1,14 @@
 #include "hover_text.h"
 
 #include <QCoreApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QToolTip>
+#include <vector>
 
+#include "sheet_access.h"
+#include "sheet_check.h"
+#include "sheet_error.h"
 #include "sheet_layout.h"
 #include "swatch_panel.h"
 
@@ -49,6 +56,83 @@ std::optional<int> swatchEntryAt(int paletteOffset, QPoint point) {
     const int cell = point.y() / SwatchPanel::kCellSize * SwatchPanel::kCellsPerRow +
                      point.x() / SwatchPanel::kCellSize;
     return paletteOffset * sheet::kColoursPerPalette + cell;
+}
+
+HoverText::HoverText(QWidget& window, sheet::WorkingState& state, QLabel& sheetView,
+                     SwatchPanel& spriteSwatches, SwatchPanel& portraitSwatches)
+    : QObject(&window),
+      m_state(state),
+      m_sheetView(sheetView),
+      m_spriteSwatches(spriteSwatches),
+      m_portraitSwatches(portraitSwatches) {
+    for (QWidget* widget :
+         {static_cast<QWidget*>(&m_sheetView), static_cast<QWidget*>(&m_spriteSwatches),
+          static_cast<QWidget*>(&m_portraitSwatches)}) {
+        widget->installEventFilter(this);
+    }
+}
+
+std::optional<QString> HoverText::swatchToolTip(const SwatchPanel& panel, QPoint point) const {
+    const auto entry = swatchEntryAt(panel.paletteOffset(), point);
+    if (!entry || m_state.SheetPath.empty()) {
+        return std::nullopt;
+    }
+    try {
+        const std::vector<std::uint8_t> bytes = readLoadedFile(m_state);
+        if (bytes.size() < sheet::kPixelDataOffset) {
+            return std::nullopt;
+        }
+        return swatchHoverText(*entry, bytes.data() + sheet::entryOffset(*entry));
+    } catch (const sheet::SheetError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> HoverText::sheetViewToolTip(QPoint point) const {
+    if (m_state.SheetPath.empty() || point.x() < 0 || point.x() >= sheet::kSheetWidth ||
+        point.y() < 0 || point.y() >= sheet::kSheetHeight) {
+        return std::nullopt;
+    }
+    try {
+        const std::vector<std::uint8_t> bytes = readLoadedFile(m_state);
+        if (sheet::sheetProblem(bytes.data(), bytes.size())) {
+            return std::nullopt;
+        }
+        // Picture rows count from the top; the file stores them from the bottom.
+        const int row = sheet::kSheetHeight - 1 - point.y();
+        return sheetViewHoverText(point.x(), point.y(), bytes[sheet::pixelOffset(point.x(), row)]);
+    } catch (const sheet::SheetError&) {
+        return std::nullopt;
+    }
+}
+
+bool HoverText::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ToolTip ||
+        (watched != &m_sheetView && watched != &m_spriteSwatches &&
+         watched != &m_portraitSwatches)) {
+        return false;
+    }
+    auto* widget = static_cast<QWidget*>(watched);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    std::optional<QString> text;
+    QRect area;
+    if (widget == &m_sheetView) {
+        text = sheetViewToolTip(help->pos());
+        // One pixel: moving on names the next one.
+        area = QRect(help->pos(), QSize(1, 1));
+    } else {
+        text = swatchToolTip(*static_cast<SwatchPanel*>(widget), help->pos());
+        constexpr int kCell = SwatchPanel::kCellSize;
+        area =
+            QRect(help->pos().x() / kCell * kCell, help->pos().y() / kCell * kCell, kCell, kCell);
+    }
+    if (text) {
+        QToolTip::showText(help->globalPos(), *text, widget, area);
+    } else {
+        QToolTip::hideText();
+        event->ignore();
+    }
+    return true;
 }
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -8,6 +9,7 @@
 
 #include "working_state.h"
 
+class QAction;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -16,12 +18,35 @@ class QShowEvent;
 
 namespace ui {
 
+class ColourEdit;
+class HoverText;
+class OutsideChangeReload;
+class PaletteFileMenu;
+class SheetDrop;
 class SwatchPanel;
+class UndoActions;
 
 // The editor's only window: the sheet view, the two swatch panels and one button per command.
-// The controls keep their designer names, as members and as Qt object names. Every handler is
-// a plain member function that may throw; the connections run it through runHandler(), which
-// reports what it throws and keeps the window going.
+// Every handler is a plain member function that may throw; the connections run it through
+// runHandler(), which reports what it throws and keeps the window going.
+//
+// Each control keeps its designer name as its Qt object name:
+//   designer name        member                  what it is
+//   Form1                (the window)            the window itself
+//   Load                 m_loadButton            "Load a spritesheet"
+//   Panel1               m_sheetFrame            black frame around the sheet view
+//   Image1               m_sheetView             the sheet's picture at 1:1
+//   Label1               m_spriteCaption         "Spritesheet"
+//   Label2               m_portraitCaption       "Portait"
+//   Image2               m_spriteSwatches        swatches of palettes 1-8
+//   Image3               m_portraitSwatches      swatches of palettes 9-16
+//   Button10             m_nullPaletteButton     "Null palette"
+//   palette1..palette8   m_paletteButtons[0..7]  "Switch to palettes N-(N+8)"
+//   Button8              m_revertLayoutButton    "Revert to old tavrel"
+//   Button9              m_convertLayoutButton   "Convert to new tavrel"
+//   standard             m_defaultDemoButton     "Create default demo sprites"
+//   Custom               m_customDemoButton      "Custom demo sprite"
+//   CheckBox1            m_oldPortraitBox        "Old tavrel portrait palette"
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -34,6 +59,8 @@ public:
 
     static constexpr int kClientWidth = 601;
     static constexpr int kClientHeight = 529;
+    // Palette button N gives the portrait palette N + 8.
+    static constexpr int kPortraitPaletteStep = 8;
 
     explicit TForm1(sheet::WorkingState& state, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -50,38 +77,37 @@ public:
     void runHandler(const std::function<void()>& handler);
 
     // The handlers. Each may throw sheet::SheetError; see runHandler().
-    void FormCreate();
-    void FormShow();
-    void LoadClick();
-    void palette1Click();
-    void palette2Click();
-    void palette3Click();
-    void palette4Click();
-    void palette5Click();
-    void palette6Click();
-    void palette7Click();
-    void palette8Click();
-    void Button10Click();
-    void Button8Click();
-    void Button9Click();
-    void standardClick();
-    void CustomClick();
-    void Image2MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
-    void Image2MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
-    void Image3MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
-    void Image3MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
-
+    // The load command: asks for a file (Load, Ctrl+O) and loads it.
+    void chooseAndLoadSheet();
     // The load command's steps once a file is chosen: show it, make it SheetPath, draw the
-    // swatches. A file dropped on the window goes the same way.
-    void loadChosenFile(const QString& chosen);
+    // swatches. A dropped file and the file named on the command line go the same way.
+    void loadSheet(const QString& chosen);
+    // Sprites to palette `n` (1-8), portrait to n + 8, on the block that m_oldPortraitBox names.
+    void switchPalettes(int n);
+    void applyNullPalette();
+    void revertLayout();
+    void convertLayout();
+    void buildDefaultDemos();
+    void makeCustomDemo();
 
     // Reads the colour table of the file at SheetPath and redraws both swatch panels.
     void RefreshSwatches();
     // Replaces the sheet view with the picture in the file at SheetPath.
     void ReloadSheetView();
 
+    // What the window's features work on.
+    QLabel& sheetView() const { return *m_sheetView; }
+    SwatchPanel& spriteSwatches() const { return *m_spriteSwatches; }
+    SwatchPanel& portraitSwatches() const { return *m_portraitSwatches; }
+    QAction& openAction() const { return *m_openAction; }
+    UndoActions& undoActions() const { return *m_undoActions; }
+    ColourEdit& colourEdit() const { return *m_colourEdit; }
+    PaletteFileMenu& paletteFileMenu() const { return *m_paletteFileMenu; }
+    HoverText& hoverText() const { return *m_hoverText; }
+    OutsideChangeReload& outsideChangeReload() const { return *m_outsideChangeReload; }
+
 signals:
-    // The load command has put a sheet in place.
+    // The load command has named a new SheetPath, whether or not its swatches could be drawn.
     void sheetLoaded();
 
 protected:
@@ -89,17 +115,16 @@ protected:
 
 private:
     void createControls();
+    void createFeatures();
     void placeOnDesktop();
     void setControlTabOrder();
     void wireHandlers();
     // Clicking `button` runs `handler` through runHandler().
-    void connectClick(QPushButton* button, void (TForm1::*handler)());
-    // Sprites to palette N, portrait to N + 8, on the block that CheckBox1 names.
-    void applyPaletteButton(int N);
-    // The press and release of either swatch panel.
-    void swatchPress(const SwatchPanel& panel, int X, int Y);
-    void swatchRelease(const SwatchPanel& panel, int X, int Y);
-    // Shows the picture in `path` in Image1, or throws sheet::SheetError naming the file.
+    void connectClick(QPushButton* button, std::function<void()> handler);
+    // The press and release of either swatch panel: drag one palette onto another.
+    void pickDragSource(const SwatchPanel& panel, QPoint point);
+    void dropOnPalette(const SwatchPanel& panel, QPoint point);
+    // Shows the picture in `path` in the sheet view, or throws sheet::SheetError naming the file.
     void showPicture(const QString& path);
     void reportError(const QString& message);
 
@@ -107,28 +132,30 @@ private:
     PictureChooser m_chooser;
     ErrorReporter m_reporter;
 
-    // The controls, by their designer names.
-    QPushButton* Load = nullptr;
-    QFrame* Panel1 = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    SwatchPanel* Image2 = nullptr;
-    SwatchPanel* Image3 = nullptr;
-    QPushButton* Button10 = nullptr;
-    QPushButton* palette1 = nullptr;
-    QPushButton* palette2 = nullptr;
-    QPushButton* palette3 = nullptr;
-    QPushButton* palette4 = nullptr;
-    QPushButton* palette5 = nullptr;
-    QPushButton* palette6 = nullptr;
-    QPushButton* palette7 = nullptr;
-    QPushButton* palette8 = nullptr;
-    QPushButton* Button8 = nullptr;
-    QPushButton* Button9 = nullptr;
-    QPushButton* standard = nullptr;
-    QPushButton* Custom = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
+    // The controls; see the table above.
+    QPushButton* m_loadButton = nullptr;
+    QFrame* m_sheetFrame = nullptr;
+    QLabel* m_sheetView = nullptr;
+    QLabel* m_spriteCaption = nullptr;
+    QLabel* m_portraitCaption = nullptr;
+    SwatchPanel* m_spriteSwatches = nullptr;
+    SwatchPanel* m_portraitSwatches = nullptr;
+    QPushButton* m_nullPaletteButton = nullptr;
+    std::array<QPushButton*, 8> m_paletteButtons{};
+    QPushButton* m_revertLayoutButton = nullptr;
+    QPushButton* m_convertLayoutButton = nullptr;
+    QPushButton* m_defaultDemoButton = nullptr;
+    QPushButton* m_customDemoButton = nullptr;
+    QCheckBox* m_oldPortraitBox = nullptr;
+
+    // The features beyond the buttons, children of the window.
+    QAction* m_openAction = nullptr;
+    UndoActions* m_undoActions = nullptr;
+    ColourEdit* m_colourEdit = nullptr;
+    PaletteFileMenu* m_paletteFileMenu = nullptr;
+    HoverText* m_hoverText = nullptr;
+    SheetDrop* m_sheetDrop = nullptr;
+    OutsideChangeReload* m_outsideChangeReload = nullptr;
 };
 
 }  // namespace ui

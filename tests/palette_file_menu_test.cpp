@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "feature_fixture.h"
+#include "swatch_panel.h"
+
+namespace {
+
+using namespace fixture;
+
+using PaletteFileMenuTest = FeatureTest;
+
+TEST_F(PaletteFileMenuTest, SwatchMenuExportsAndImportsAPaletteAsOneUndoStep) {
+    const Bytes before = makeSheet();
+    loadSheet(before, "hero.bmp");
+    m_nextFile = QString::fromStdString(m_folder.file("three.gpl"));
+    // Palette 3 lies in pixel rows 48-71 of Image2.
+    contextMenu("Image2", {20, 60}, QString::fromUtf8("Export palette 3…"));
+    ASSERT_EQ(m_menus.size(), 1);
+    EXPECT_EQ(m_menus[0], QString::fromUtf8("Export palette 3… | Import palette 3…"));
+    EXPECT_EQ(m_fileAsked, QStringList{"Export palette 3 (write)"});
+    ASSERT_TRUE(fileExists(m_folder.file("three.gpl")));
+    EXPECT_EQ(onDisk(), before);
+
+    // Palette 12 lies in pixel rows 72-95 of Image3.
+    contextMenu("Image3", {90, 72}, QString::fromUtf8("Import palette 12…"));
+    EXPECT_EQ(m_fileAsked.last(), "Import palette 12 (read)");
+    Bytes expected = before;
+    for (int m = 0; m < 16; ++m) {
+        for (int b = 0; b < 3; ++b) {
+            expected[entryAt(176 + m) + b] = before[entryAt(32 + m) + b];
+        }
+    }
+    EXPECT_EQ(onDisk(), expected);
+    EXPECT_TRUE(shows(expected));
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
+
+    undoKey();
+    EXPECT_EQ(onDisk(), before);
+}
+
+TEST_F(PaletteFileMenuTest, ARefusedPaletteFileIsReportedAndChangesNothing) {
+    const Bytes before = makeSheet();
+    loadSheet(before, "hero.bmp");
+    const std::string file = m_folder.file("short.pal");
+    const std::string text = "JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\n4 5 6\r\n";
+    writeBytes(file, Bytes(text.begin(), text.end()));
+    m_nextFile = QString::fromStdString(file);
+    contextMenu("Image2", {20, 20}, QString::fromUtf8("Import palette 1…"));
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(m_messages[0].toStdString(), file + ": holds only 2 colours; a palette needs 16");
+    EXPECT_EQ(onDisk(), before);
+}
+
+TEST_F(PaletteFileMenuTest, NoMenuBelowTheGrid) {
+    loadSheet(makeSheet(), "hero.bmp");
+    contextMenu("Image2", {20, 192}, QString::fromUtf8("Export palette 8…"));
+    EXPECT_TRUE(m_menus.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QKeySequence>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "feature_fixture.h"
+#include "swatch_panel.h"
+#include "undo_actions.h"
+
+namespace {
+
+using namespace fixture;
+
+using UndoActionsTest = FeatureTest;
+
+TEST_F(UndoActionsTest, UndoAndRedoRestoreTheExactBytesOfMixedEdits) {
+    loadSheet(makeSheet(), "hero.bmp");
+    std::vector<Bytes> states{onDisk()};
+
+    click("palette3");
+    states.push_back(onDisk());
+    // Drag palette 3 onto palette 8.
+    QTest::mousePress(panel("Image2"), Qt::LeftButton, {}, {40, 50});
+    QTest::mouseRelease(panel("Image2"), Qt::LeftButton, {}, {40, 170});
+    states.push_back(onDisk());
+    click("Button9");
+    states.push_back(onDisk());
+    m_nextColour = QColor(0x3A, 0x7F, 0xC2);
+    QTest::mouseDClick(panel("Image3"), Qt::LeftButton, {}, cellCentre(37));
+    states.push_back(onDisk());
+    m_nextFile = QString::fromStdString(m_folder.file("p.act"));
+    contextMenu("Image2", {10, 30}, QString::fromUtf8("Export palette 2…"));
+    contextMenu("Image3", {10, 100}, QString::fromUtf8("Import palette 13…"));
+    states.push_back(onDisk());
+    click("Button10");
+    states.push_back(onDisk());
+    ASSERT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
+    for (std::size_t k = 1; k < states.size(); ++k) {
+        ASSERT_NE(states[k], states[k - 1]) << "edit " << k << " changed nothing";
+    }
+
+    const std::size_t last = states.size() - 1;
+    for (std::size_t k = last; k > 0; --k) {
+        undoKey();
+        ASSERT_EQ(onDisk(), states[k - 1]) << "after undoing edit " << k;
+    }
+    EXPECT_TRUE(shows(states[0]));
+    undoKey();
+    EXPECT_EQ(onDisk(), states[0]);
+
+    for (std::size_t k = 1; k <= last; ++k) {
+        // Both redo keys work.
+        keys(k % 2 ? Qt::Key_Y : Qt::Key_Z,
+             k % 2 ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_EQ(onDisk(), states[k]) << "after redoing edit " << k;
+    }
+    EXPECT_TRUE(shows(states[last]));
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
+}
+
+TEST_F(UndoActionsTest, UndoRefusesAndForgetsAfterAnOutsideChange) {
+    loadSheet(makeSheet(), "hero.bmp");
+    click("palette2");
+    click("Button9");
+    Bytes outside = onDisk();
+    outside[entryAt(7)] ^= 0xFF;
+    writeBytes(m_path, outside);
+
+    undoKey();
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages[0].contains("changed by another program"))
+        << m_messages[0].toStdString();
+    EXPECT_EQ(onDisk(), outside);
+    // The history is gone, and both actions with it.
+    EXPECT_FALSE(m_form->undoActions().undoAction()->isEnabled());
+    EXPECT_FALSE(m_form->undoActions().redoAction()->isEnabled());
+    undoKey();
+    keys(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(onDisk(), outside);
+}
+
+TEST_F(UndoActionsTest, LoadingStartsAnEmptyHistory) {
+    loadSheet(makeSheet(), "hero.bmp");
+    click("palette5");
+    const Bytes edited = onDisk();
+    loadFile(m_path);
+    undoKey();
+    EXPECT_EQ(onDisk(), edited);
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
+}
+
+TEST_F(UndoActionsTest, TheActionsCarryTheStandardKeysAndFollowTheHistory) {
+    QAction* undo = m_form->undoActions().undoAction();
+    QAction* redo = m_form->undoActions().redoAction();
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    EXPECT_TRUE(m_form->actions().contains(undo));
+    EXPECT_TRUE(m_form->actions().contains(redo));
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Undo)) {
+        EXPECT_TRUE(undo->shortcuts().contains(key)) << key.toString().toStdString();
+    }
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Redo)) {
+        EXPECT_TRUE(redo->shortcuts().contains(key)) << key.toString().toStdString();
+    }
+    EXPECT_TRUE(undo->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Z"))));
+    EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Y"))));
+    EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Shift+Z"))));
+
+    // {undo enabled, redo enabled} after each step.
+    const auto enabled = [&] { return std::pair(undo->isEnabled(), redo->isEnabled()); };
+    EXPECT_EQ(enabled(), std::pair(false, false)) << "at start";
+    loadSheet(makeSheet(), "hero.bmp");
+    EXPECT_EQ(enabled(), std::pair(false, false)) << "after the load";
+    click("palette3");
+    click("Button9");
+    EXPECT_EQ(enabled(), std::pair(true, false)) << "after two edits";
+    undoKey();
+    EXPECT_EQ(enabled(), std::pair(true, true)) << "after one undo";
+    undoKey();
+    EXPECT_EQ(enabled(), std::pair(false, true)) << "after two undos";
+    keys(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(enabled(), std::pair(true, true)) << "after a redo";
+    click("palette4");
+    EXPECT_EQ(enabled(), std::pair(true, false)) << "a new edit ends the redo";
+    loadFile(m_path);
+    EXPECT_EQ(enabled(), std::pair(false, false)) << "after loading again";
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include "colour_edit.h"
+
+#include <QColorDialog>
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+#include "hover_text.h"
+#include "palette_edits.h"
+#include "sheet_check.h"
+#include "sheet_layout.h"
+#include "swatch_panel.h"
+
+namespace ui {
+
+namespace {
+
+std::optional<QColor> chooseColour(QWidget* parent, const QColor& initial, const QString& title) {
+    const QColor colour = QColorDialog::getColor(initial, parent, title);
+    if (!colour.isValid()) {
+        return std::nullopt;
+    }
+    return colour;
+}
+
+}  // namespace
+
+ColourEdit::ColourEdit(QWidget& window, sheet::WorkingState& state, SwatchPanel& spriteSwatches,
+                       SwatchPanel& portraitSwatches, HandlerRunner run,
+                       std::function<void()> refresh)
+    : QObject(&window),
+      m_window(window),
+      m_state(state),
+      m_run(std::move(run)),
+      m_refresh(std::move(refresh)),
+      m_chooser(chooseColour) {
+    watchDoubleClicks(spriteSwatches);
+    watchDoubleClicks(portraitSwatches);
+}
+
+void ColourEdit::setColourChooser(ColourChooser chooser) {
+    m_chooser = std::move(chooser);
+}
+
+void ColourEdit::watchDoubleClicks(SwatchPanel& panel) {
+    connect(&panel, &SwatchPanel::mouseDoubleClicked, this,
+            [this, &panel](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint point) {
+                const auto entry = swatchEntryAt(panel.paletteOffset(), point);
+                if (button != Qt::LeftButton || !entry || m_state.SheetPath.empty()) {
+                    return;
+                }
+                m_run([this, entry] { editColour(*entry); });
+            });
+}
+
+void ColourEdit::editColour(int entry) {
+    requireLoaded(m_state);
+    const std::vector<std::uint8_t> bytes = readLoadedFile(m_state);
+    sheet::requireSheet(m_state.SheetPath, bytes.data(), bytes.size());
+    const std::uint8_t* at = bytes.data() + sheet::entryOffset(entry);
+    const QColor initial(at[sheet::kRedByte], at[sheet::kGreenByte], at[sheet::kBlueByte]);
+    if (!m_chooser) {
+        return;
+    }
+    const std::optional<QColor> chosen = m_chooser(&m_window, initial, entryName(entry));
+    if (!chosen) {
+        return;
+    }
+    sheet::SetEntryColour(m_state, entry,
+                          sheet::Rgb{static_cast<std::uint8_t>(chosen->red()),
+                                     static_cast<std::uint8_t>(chosen->green()),
+                                     static_cast<std::uint8_t>(chosen->blue())});
+    m_refresh();
+}
+
+}  // namespace ui

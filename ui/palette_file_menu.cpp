@@ -1,0 +1,148 @@
+#include "palette_file_menu.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+
+#include "palette_edits.h"
+#include "swatch_panel.h"
+
+namespace ui {
+
+namespace {
+
+// "pal" for "JASC-PAL (*.pal)": the first extension a name filter lists, or nothing.
+QString firstSuffix(const QString& filter) {
+    const qsizetype star = filter.indexOf(QStringLiteral("*."));
+    if (star < 0) {
+        return {};
+    }
+    qsizetype end = star + 2;
+    while (end < filter.size() && filter[end].isLetterOrNumber()) {
+        ++end;
+    }
+    return filter.mid(star + 2, end - star - 2);
+}
+
+std::optional<QString> choosePaletteFile(QWidget* parent, const QString& title,
+                                         const QString& suggested, bool forWriting) {
+    QFileDialog dialog(parent, title);
+    dialog.setNameFilters({QObject::tr("Palette files (*.pal *.gpl *.act)"),
+                           QObject::tr("JASC-PAL (*.pal)"), QObject::tr("GIMP palette (*.gpl)"),
+                           QObject::tr("Adobe colour table (*.act)"),
+                           QObject::tr("All files (*)")});
+    if (forWriting) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(QStringLiteral("pal"));
+        // A name typed without an extension takes the one of the chosen kind.
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog](const QString& filter) {
+                             if (const QString suffix = firstSuffix(filter); !suffix.isEmpty()) {
+                                 dialog.setDefaultSuffix(suffix);
+                             }
+                         });
+        dialog.selectFile(suggested);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setDirectory(suggested);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+QAction* runMenu(QMenu& menu, const QPoint& globalPosition) {
+    return menu.exec(globalPosition);
+}
+
+}  // namespace
+
+PaletteFileMenu::PaletteFileMenu(QWidget& window, sheet::WorkingState& state,
+                                 SwatchPanel& spriteSwatches, SwatchPanel& portraitSwatches,
+                                 HandlerRunner run, std::function<void()> refresh)
+    : QObject(&window),
+      m_window(window),
+      m_state(state),
+      m_spriteSwatches(spriteSwatches),
+      m_portraitSwatches(portraitSwatches),
+      m_run(std::move(run)),
+      m_refresh(std::move(refresh)),
+      m_fileChooser(choosePaletteFile),
+      m_menuRunner(runMenu) {
+    m_spriteSwatches.installEventFilter(this);
+    m_portraitSwatches.installEventFilter(this);
+}
+
+void PaletteFileMenu::setPaletteFileChooser(PaletteFileChooser chooser) {
+    m_fileChooser = std::move(chooser);
+}
+
+void PaletteFileMenu::setMenuRunner(MenuRunner runner) {
+    m_menuRunner = std::move(runner);
+}
+
+void PaletteFileMenu::exportPalette(int paletteIndex) {
+    requireLoaded(m_state);
+    if (!m_fileChooser) {
+        return;
+    }
+    const QFileInfo sheetFile(fromNativePath(m_state.SheetPath));
+    const QString suggested = sheetFile.dir().filePath(
+        tr("%1 palette %2.pal").arg(sheetFile.completeBaseName()).arg(paletteIndex + 1));
+    const std::optional<QString> chosen =
+        m_fileChooser(&m_window, tr("Export palette %1").arg(paletteIndex + 1), suggested, true);
+    if (!chosen) {
+        return;
+    }
+    sheet::ExportPalette(m_state, paletteIndex, toNativePath(*chosen));
+}
+
+void PaletteFileMenu::importPalette(int paletteIndex) {
+    requireLoaded(m_state);
+    if (!m_fileChooser) {
+        return;
+    }
+    const QString folder = QFileInfo(fromNativePath(m_state.SheetPath)).absolutePath();
+    const std::optional<QString> chosen =
+        m_fileChooser(&m_window, tr("Import palette %1").arg(paletteIndex + 1), folder, false);
+    if (!chosen) {
+        return;
+    }
+    sheet::ImportPalette(m_state, paletteIndex, toNativePath(*chosen));
+    m_refresh();
+}
+
+void PaletteFileMenu::showPaletteMenu(int paletteIndex, const QPoint& globalPosition) {
+    QMenu menu(&m_window);
+    const int number = paletteIndex + 1;
+    QAction* exporting = menu.addAction(tr("Export palette %1…").arg(number));
+    QAction* importing = menu.addAction(tr("Import palette %1…").arg(number));
+    QAction* picked = m_menuRunner ? m_menuRunner(menu, globalPosition) : nullptr;
+    if (picked == exporting) {
+        m_run([this, paletteIndex] { exportPalette(paletteIndex); });
+    } else if (picked == importing) {
+        m_run([this, paletteIndex] { importPalette(paletteIndex); });
+    }
+}
+
+bool PaletteFileMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ContextMenu ||
+        (watched != &m_spriteSwatches && watched != &m_portraitSwatches)) {
+        return false;
+    }
+    const auto* panel = static_cast<SwatchPanel*>(watched);
+    const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+    if (const auto row = SwatchPanel::paletteRowAt(menuEvent->pos())) {
+        showPaletteMenu(*row + panel->paletteOffset(), menuEvent->globalPos());
+        return true;
+    }
+    return false;
+}
+
+}  // namespace ui

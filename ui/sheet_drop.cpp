@@ -1,0 +1,58 @@
+#include "sheet_drop.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+#include <optional>
+
+namespace ui {
+
+namespace {
+
+// The first local file among dropped data, if any.
+std::optional<QString> droppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) {
+        return std::nullopt;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            return url.toLocalFile();
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+SheetDrop::SheetDrop(QWidget& window, HandlerRunner run, std::function<void(const QString&)> load)
+    : QObject(&window), m_window(window), m_run(std::move(run)), m_load(std::move(load)) {
+    m_window.setAcceptDrops(true);
+    m_window.installEventFilter(this);
+}
+
+bool SheetDrop::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &m_window ||
+        (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove &&
+         event->type() != QEvent::Drop)) {
+        return false;
+    }
+    // Drag-enter and drag-move events are drop events too.
+    auto* drop = static_cast<QDropEvent*>(event);
+    const std::optional<QString> file = droppedFile(drop->mimeData());
+    if (!file) {
+        drop->ignore();
+        return true;
+    }
+    drop->acceptProposedAction();
+    if (event->type() == QEvent::Drop) {
+        // Loaded once the drop is over, so that a message box does not hold up the program the
+        // file came from.
+        QMetaObject::invokeMethod(
+            this, [this, path = *file] { m_run([this, &path] { m_load(path); }); },
+            Qt::QueuedConnection);
+    }
+    return true;
+}
+
+}  // namespace ui

@@ -1,0 +1,96 @@
+#include "undo_actions.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QList>
+#include <QWidget>
+
+namespace ui {
+
+namespace {
+
+// The platform's keys for `standard`, and `extra` where the platform lacks it.
+QList<QKeySequence> keysFor(QKeySequence::StandardKey standard,
+                            std::initializer_list<QKeySequence> extra) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+    for (const QKeySequence& key : extra) {
+        if (!keys.contains(key)) {
+            keys << key;
+        }
+    }
+    return keys;
+}
+
+QAction* addAction(QWidget& window, const QString& text, const QList<QKeySequence>& keys,
+                   const HandlerRunner& run, const std::function<void()>& command) {
+    auto* action = new QAction(text, &window);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(action);
+    QObject::connect(action, &QAction::triggered, &window, [run, command] { run(command); });
+    return action;
+}
+
+}  // namespace
+
+UndoActions::UndoActions(QWidget& window, sheet::WorkingState& state, HandlerRunner run,
+                         std::function<void()> refresh)
+    : QObject(&window),
+      m_state(state),
+      m_refresh(std::move(refresh)),
+      m_undoAction(addAction(window, tr("Undo"),
+                             keysFor(QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}), run,
+                             [this] { undo(); })),
+      m_redoAction(
+          addAction(window, tr("Redo"),
+                    keysFor(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}),
+                    run, [this] { redo(); })) {
+    m_state.SheetEdited = [this](const std::uint8_t* before, const std::uint8_t* after,
+                                 std::size_t size) {
+        m_history.record(m_state.SheetPath, before, after, size);
+        updateEnabled();
+        emit sheetWritten(std::vector<std::uint8_t>(after, after + size));
+    };
+    updateEnabled();
+}
+
+UndoActions::~UndoActions() {
+    // The hook points at this object; an edit after it is gone must not call it.
+    m_state.SheetEdited = nullptr;
+}
+
+void UndoActions::undo() {
+    step(&sheet::UndoHistory::Undo);
+}
+
+void UndoActions::redo() {
+    step(&sheet::UndoHistory::Redo);
+}
+
+void UndoActions::step(bool (sheet::UndoHistory::*move)(sheet::WorkingState&)) {
+    bool moved = false;
+    try {
+        moved = (m_history.*move)(m_state);
+    } catch (...) {
+        updateEnabled();
+        throw;
+    }
+    updateEnabled();
+    if (moved) {
+        emit sheetWritten(m_history.lastWritten());
+        m_refresh();
+    }
+}
+
+void UndoActions::sheetLoaded() {
+    m_history.clear();
+    updateEnabled();
+}
+
+void UndoActions::updateEnabled() {
+    m_undoAction->setEnabled(m_history.canUndo());
+    m_redoAction->setEnabled(m_history.canRedo());
+}
+
+}  // namespace ui

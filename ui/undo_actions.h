@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "sheet_access.h"
+#include "undo_history.h"
+#include "working_state.h"
+
+class QAction;
+class QWidget;
+
+namespace ui {
+
+// Undo and redo of the window's edits, as two actions of the window with the platform's keys
+// (and both Ctrl+Y and Ctrl+Shift+Z for redo), each enabled while the history has a step for it.
+// Every edit reaches the history through the working state's SheetEdited hook.
+class UndoActions : public QObject {
+    Q_OBJECT
+
+public:
+    // `refresh` redraws what the window shows of the sheet after an undo or a redo.
+    UndoActions(QWidget& window, sheet::WorkingState& state, HandlerRunner run,
+                std::function<void()> refresh);
+    ~UndoActions() override;
+
+    UndoActions(const UndoActions&) = delete;
+    UndoActions& operator=(const UndoActions&) = delete;
+
+    // Each may throw sheet::SheetError; the actions run them through the handler runner.
+    void undo();
+    void redo();
+    // A sheet was loaded: nothing is left to undo.
+    void sheetLoaded();
+
+    const sheet::UndoHistory& history() const { return m_history; }
+    QAction* undoAction() const { return m_undoAction; }
+    QAction* redoAction() const { return m_redoAction; }
+
+signals:
+    // The window wrote these bytes to the sheet: an edit, an undo or a redo.
+    void sheetWritten(const std::vector<std::uint8_t>& bytes);
+
+private:
+    // Runs one step of the history, then enables the actions from it whether or not it threw.
+    void step(bool (sheet::UndoHistory::*move)(sheet::WorkingState&));
+    void updateEnabled();
+
+    sheet::WorkingState& m_state;
+    std::function<void()> m_refresh;
+    sheet::UndoHistory m_history;
+    QAction* m_undoAction;
+    QAction* m_redoAction;
+};
+
+}  // namespace ui
