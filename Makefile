@@ -31,7 +31,7 @@ package: build
 lintian: build
 	rm -f $(BUILD_DIR)/sheetpal_*.deb
 	cmake --build $(BUILD_DIR) --target package
-	lintian --fail-on error --info --display-info $(BUILD_DIR)/sheetpal_*.deb
+	lintian --fail-on error --display-info $(BUILD_DIR)/sheetpal_*.deb
 	appstreamcli validate --no-net data/io.github.sheetpal.Sheetpal.metainfo.xml
 
 # The benchmarks beside their baselines, in a release build of its own; prints one table.
