@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test run clean bench package sanitize fuzz
+.PHONY: deps configure build test run clean bench package lintian sanitize fuzz
 
 deps:
 	@scripts/install-deps
@@ -25,6 +25,14 @@ run: build
 
 package: build
 	cmake --build $(BUILD_DIR) --target package
+
+# The package built afresh and checked as Debian checks its own: any lintian error fails, and so
+# does metainfo that software centres could not read.
+lintian: build
+	rm -f $(BUILD_DIR)/sheetpal_*.deb
+	cmake --build $(BUILD_DIR) --target package
+	lintian --fail-on error --display-info $(BUILD_DIR)/sheetpal_*.deb
+	appstreamcli validate --no-net data/io.github.sheetpal.Sheetpal.metainfo.xml
 
 # The benchmarks beside their baselines, in a release build of its own; prints one table.
 BENCH_DIR ?= build-bench
