@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # The script a modder would write for "copy palette FROM over palette TO" on a 256 x 488 8-bit BMP
-# sheet: read the file, splice the 64 bytes, write it back. The baseline of bench/compare.sh.
+# sheet: read the file, splice the 64 bytes, write it back in place. Not durable: a crash during
+# the write can leave half a sheet. The unsafe baseline of bench/compare.sh.
 import sys
 
 src, dst, path = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]

@@ -128,7 +128,7 @@ void plainWrites(benchmark::State& state) {
 const bool registered = [] {
     bench::registerPair(
         {"release", "BuildRelease, 64 sheets, 1024 outputs",
-         "1024 plain durable writes of the same bytes", 1.0, bench::Clock::Real, 1, 5},
+         "1024 plain durable writes of the same bytes", 0.7, bench::Clock::Real, 1, 5},
         buildRelease, plainWrites);
     return true;
 }();

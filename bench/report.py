@@ -5,7 +5,8 @@ ratio, the goal and whether it is met.
   report.py [--core FILE.json]... [--process DIR]
 
 --core    Google Benchmark JSON output of a run of the in-process benchmarks (any number).
---process the output folder of bench/compare.sh (hyperfine JSON files and memory.tsv).
+--process the output folder of bench/compare.sh (its JSON files of medians, memory.tsv and
+          peaks.tsv).
 
 A missing or failed measurement becomes a row that says so; the exit status is always 0, since a
 noisy machine must never fail a build.
@@ -32,7 +33,7 @@ def fmt_mib(mib):
 
 class Row:
     def __init__(self, name, baseline, value, base, goal_text, met, ratio=None, fmt=fmt_time,
-                 over=None):
+                 over=None, floor=None):
         # How far over its goal a missed row is, as a fraction of the goal.
         self.over = over
         self.cells = [
@@ -41,21 +42,27 @@ class Row:
             fmt(value),
             fmt(base) if base is not None else "-",
             f"{ratio:.2f}x" if ratio is not None else "-",
+            f"{value / floor:.2f}x" if value is not None and floor else "-",
             goal_text,
             met,
         ]
 
+    @property
+    def met(self):
+        return self.cells[7]
 
-def ratio_row(name, baseline, value, base, goal, goal_text=None):
-    """A row judged by value / base <= goal (goal None: reported only)."""
+
+def ratio_row(name, baseline, value, base, goal, goal_text=None, floor=None, fmt=fmt_time):
+    """A row judged by value / base <= goal (goal None: reported only). `floor`, when given, is
+    the floor program's median of the same run, and the row shows value / floor too."""
     text = goal_text or (f"<= {goal:g}x" if goal is not None else "(no goal)")
     if value is None or base is None or base <= 0:
-        return Row(name, baseline, value, base, text, "not run")
+        return Row(name, baseline, value, base, text, "not run", floor=floor, fmt=fmt)
     ratio = value / base
     if goal is None:
-        return Row(name, baseline, value, base, text, "-", ratio)
+        return Row(name, baseline, value, base, text, "-", ratio, floor=floor, fmt=fmt)
     return Row(name, baseline, value, base, text, "yes" if ratio <= goal else "NO", ratio,
-               over=ratio / goal - 1.0)
+               over=ratio / goal - 1.0, floor=floor, fmt=fmt)
 
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
@@ -95,7 +102,22 @@ def hyperfine_medians(path):
         return {}
 
 
-def memory_rows(path):
+def peaks_kib(path):
+    """name -> the median of its peak resident sizes in KiB, from peaks.tsv."""
+    peaks = {}
+    try:
+        with open(path) as f:
+            for line in f:
+                name, _, values = line.rstrip("\n").partition("\t")
+                numbers = [int(v) for v in values.split(",") if v.isdigit()]
+                if numbers:
+                    peaks[name] = statistics.median(numbers)
+    except OSError:
+        pass
+    return peaks
+
+
+def memory_rows(path, floor_kib=None):
     rows = []
     try:
         with open(path) as f:
@@ -105,47 +127,88 @@ def memory_rows(path):
     for name, kib_list, limit in lines:
         values = [int(k) for k in kib_list.split(",") if k.isdigit()]
         limit_mib = float(limit)
+        baseline = "durable-floor's peak" if floor_kib else "-"
+        base = floor_kib / 1024.0 if floor_kib else None
         if not values:
-            rows.append(Row(name, "-", None, None, f"<= {limit_mib:g} MiB", "not run", fmt=fmt_mib))
+            rows.append(Row(name, baseline, None, base, f"<= {limit_mib:g} MiB", "not run",
+                            fmt=fmt_mib))
             continue
         mib = statistics.median(values) / 1024.0
         met = "yes" if mib <= limit_mib else "NO"
-        rows.append(Row(name, "-", mib, None, f"<= {limit_mib:g} MiB", met, fmt=fmt_mib,
+        rows.append(Row(name, baseline, mib, base, f"<= {limit_mib:g} MiB", met, fmt=fmt_mib,
                         over=mib / limit_mib - 1.0))
     return rows
 
 
+def python_label(folder):
+    try:
+        with open(os.path.join(folder, "python.txt")) as f:
+            path, version = f.read().strip().split("\t")
+        return f"{path}, {version}"
+    except (OSError, ValueError):
+        return "python3"
+
+
 def process_rows(folder):
     rows = []
-    copy = hyperfine_medians(os.path.join(folder, "copy_palette.json"))
-    cli, py, cp = copy.get("cli"), copy.get("python"), copy.get("cp")
-    rows.append(ratio_row("sheetpal-cli copy-palette 3 8 (process)",
-                          "python3 script: read, splice, write", cli, py, 0.2,
-                          "<= 0.2x (5x faster)"))
-    rows.append(ratio_row("sheetpal-cli copy-palette 3 8 (process)", "cp of the sheet", cli, cp,
-                          3.0))
-    memory = hyperfine_medians(os.path.join(folder, "copy_palette_memory.json"))
+    one = hyperfine_medians(os.path.join(folder, "one_sheet.json"))
+    floor = one.get("floor")
+    cli = one.get("cli")
+    python = python_label(folder)
+    edit = "one edit: sheetpal-cli copy-palette 3 8 (process)"
+    rows.append(ratio_row(edit, "floor: static C, same durable edit, no checks", cli, floor, 1.3,
+                          floor=floor))
+    rows.append(ratio_row(edit, "cp of the sheet", cli, one.get("cp"), 1.3, floor=floor))
+    rows.append(ratio_row("info, one sheet, read only (process)", "cp of the sheet",
+                          one.get("info"), one.get("cp"), 1.1, floor=floor))
+    rows.append(ratio_row(edit, f"Python script, same durable sequence ({python})", cli,
+                          one.get("python_durable"), None, floor=floor))
+    rows.append(ratio_row(f"Python script, same durable sequence ({python})", "floor",
+                          one.get("python_durable"), floor, None, floor=floor))
+    rows.append(ratio_row(f"Python script, UNSAFE: in-place write, no flush ({python})", "floor",
+                          one.get("python_unsafe"), floor, None, floor=floor))
+    rows.append(ratio_row("cp of the sheet (not durable)", "floor", one.get("cp"), floor, None,
+                          floor=floor))
+    memory = hyperfine_medians(os.path.join(folder, "one_sheet_memory.json"))
     if memory:
-        rows.append(ratio_row("same, in a memory-backed folder (process)", "cp of the sheet there",
-                              memory.get("cli"), memory.get("cp"), 3.0))
+        mfloor = memory.get("floor")
+        rows.append(ratio_row("same edit, memory-backed folder (process)", "floor there",
+                              memory.get("cli"), mfloor, None, floor=mfloor))
+        rows.append(ratio_row("same edit, memory-backed folder (process)", "cp there",
+                              memory.get("cli"), memory.get("cp"), None, floor=mfloor))
+    many = hyperfine_medians(os.path.join(folder, "many_sheets.json"))
+    rows.append(ratio_row("sheetpal-cli palettes 3, 200 sheets in one call (process)",
+                          "floor over the same 200 sheets", many.get("cli"), many.get("floor"),
+                          0.6, floor=many.get("floor")))
     release = hyperfine_medians(os.path.join(folder, "release.json"))
     rows.append(ratio_row("sheetpal-cli release, 64 sheets (process)",
                           "cp -r of the folder + sync", release.get("cli"),
                           release.get("cp"), None))
-    rows.extend(memory_rows(os.path.join(folder, "memory.tsv")))
+    start = hyperfine_medians(os.path.join(folder, "editor_start.json"))
+    rows.append(ratio_row("editor start to the sheet painted, offscreen (process)",
+                          "least Qt program, same sheet in a QLabel", start.get("editor"),
+                          start.get("minimal"), 1.5))
+    peaks = peaks_kib(os.path.join(folder, "peaks.tsv"))
+    rows.extend(memory_rows(os.path.join(folder, "memory.tsv"), peaks.get("floor")))
+    editor_mib = peaks["editor"] / 1024.0 if "editor" in peaks else None
+    minimal_mib = peaks["minimal"] / 1024.0 if "minimal" in peaks else None
+    rows.append(ratio_row("peak memory: editor with the sheet shown, offscreen",
+                          "least Qt program, same sheet", editor_mib, minimal_mib, 1.3,
+                          fmt=fmt_mib))
     return rows
 
 
 def print_table(rows):
-    header = ["benchmark", "baseline", "median", "baseline median", "ratio", "goal", "met"]
+    header = ["benchmark", "baseline", "median", "baseline median", "ratio", "vs floor", "goal",
+              "met"]
     table = [header] + [r.cells for r in rows]
     widths = [max(len(r[i]) for r in table) for i in range(len(header))]
     for n, r in enumerate(table):
         print("| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |")
         if n == 0:
             print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
-    missed = [r for r in rows if r.cells[6] == "NO"]
-    unrun = [r.cells for r in rows if r.cells[6].startswith("not run")]
+    missed = [r for r in rows if r.met == "NO"]
+    unrun = [r.cells for r in rows if r.met.startswith("not run")]
     print()
     if not missed and not unrun:
         print("Every goal is met.")
@@ -153,13 +216,13 @@ def print_table(rows):
         c = r.cells
         against = f" against {c[1]}" if c[1] != "-" else ""
         figure = c[4] if c[4] != "-" else c[2]
-        print(f"Not met: {c[0]}{against}: {figure}, {r.over:.0%} over the goal ({c[5]}).")
+        print(f"Not met: {c[0]}{against}: {figure}, {r.over:.0%} over the goal ({c[6]}).")
         if "[real]" in c[0] or "(process)" in c[0]:
             print("  This pair runs on the wall clock and waits on the disk and the other "
                   "processes of the machine; repeat `make bench` on a quiet machine to tell "
                   "the code from the noise.")
     for c in unrun:
-        print(f"Not measured: {c[0]} ({c[6]}).")
+        print(f"Not measured: {c[0]} ({c[7]}).")
 
 
 def main():

@@ -15,6 +15,8 @@ results="$build/bench-results"
 rm -rf "$results"
 mkdir -p "$results"
 repetitions=${SHEETPAL_BENCH_REPETITIONS:-9}
+# The machine's load before and after: the other work on it shares the cores with every pair.
+load_before=$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null)
 
 # Pairs whose repetitions interleave at random, so that a slow spell of the machine falls on
 # benchmark and baseline alike. Scratch files go on the build folder's disk.
@@ -34,10 +36,12 @@ done
 echo "bench: running compare.sh" >&2
 "$here/compare.sh" --bin "$build/bin" --out "$results/process" >"$results/compare.log" 2>&1
 
+load_after=$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null)
 cores=$(nproc 2>/dev/null || echo "?")
 cpu=$(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo 2>/dev/null)
 echo
 echo "Sheetpal benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), $cores cores${cpu:+ ($cpu)}"
+echo "Load average (1, 5, 15 min) before: ${load_before:-?}, after: ${load_after:-?}"
 echo
-python3 "$here/report.py" "${core[@]}" --process "$results/process"
+/usr/bin/python3 "$here/report.py" "${core[@]}" --process "$results/process"
 exit 0
