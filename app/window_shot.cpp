@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     sheet::WorkingState state;
     QString failure;
     try {
-        const auto bytes = sheet::MakeSampleSheet();
+        const auto bytes = sheet::makeSampleSheet();
         state.Files.writeFileSafely(samplePath.toStdString(), bytes.data(), bytes.size());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "sheetpal-window-shot: %s\n", error.what());

@@ -37,9 +37,6 @@ struct FolderEntry {
 // returns; a failure throws SheetError naming the file, the step and the system's reason.
 class FileLayer {
 public:
-    static constexpr OpenMode kReadOnly = OpenMode::ReadOnly;
-    static constexpr OpenMode kReadWrite = OpenMode::ReadWrite;
-
     // Opens the existing file at `path` in `mode`, reads up to
     // `limit` bytes into `buffer`, closes it and returns the number of bytes read. The file's
     // whole length goes to `fileSize` when it is given.

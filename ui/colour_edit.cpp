@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "edit_cycle.h"
 #include "hover_text.h"
 #include "palette_edits.h"
 #include "sheet_check.h"
@@ -54,9 +55,7 @@ void ColourEdit::watchDoubleClicks(SwatchPanel& panel) {
 }
 
 void ColourEdit::editColour(int entry) {
-    requireLoaded(m_state);
-    const std::vector<std::uint8_t> bytes = readLoadedFile(m_state);
-    sheet::requireSheet(m_state.SheetPath, bytes.data(), bytes.size());
+    const std::vector<std::uint8_t> bytes = sheet::checkedSheetCopy(m_state);
     const std::uint8_t* at = bytes.data() + sheet::entryOffset(entry);
     const QColor initial(at[sheet::kRedByte], at[sheet::kGreenByte], at[sheet::kBlueByte]);
     if (!m_chooser) {

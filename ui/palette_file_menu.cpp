@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include "edit_cycle.h"
 #include "palette_edits.h"
 #include "swatch_panel.h"
 
@@ -88,7 +89,7 @@ void PaletteFileMenu::setMenuRunner(MenuRunner runner) {
 }
 
 void PaletteFileMenu::exportPalette(int paletteIndex) {
-    requireLoaded(m_state);
+    sheet::requireLoaded(m_state);
     if (!m_fileChooser) {
         return;
     }
@@ -104,7 +105,7 @@ void PaletteFileMenu::exportPalette(int paletteIndex) {
 }
 
 void PaletteFileMenu::importPalette(int paletteIndex) {
-    requireLoaded(m_state);
+    sheet::requireLoaded(m_state);
     if (!m_fileChooser) {
         return;
     }

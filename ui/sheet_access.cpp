@@ -25,17 +25,11 @@ QString fromNativePath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-void requireLoaded(const sheet::WorkingState& state) {
-    if (state.SheetPath.empty()) {
-        throw sheet::SheetError("No spritesheet is loaded");
-    }
-}
-
 std::vector<std::uint8_t> readLoadedFile(sheet::WorkingState& state) {
     const qint64 size = QFileInfo(fromNativePath(state.SheetPath)).size();
     // One byte more than the file's size shows a file that grew meanwhile.
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min(size, kReadCap) + 1));
-    const std::size_t read = state.Files.readFile(state.SheetPath, sheet::FileLayer::kReadOnly,
+    const std::size_t read = state.Files.readFile(state.SheetPath, sheet::OpenMode::ReadOnly,
                                                   bytes.data(), bytes.size());
     bytes.resize(read);
     return bytes;

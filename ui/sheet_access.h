@@ -19,8 +19,6 @@ using HandlerRunner = std::function<void(const std::function<void()>& handler)>;
 std::string toNativePath(const QString& path);
 QString fromNativePath(const std::string& path);
 
-// Throws sheet::SheetError while no sheet is loaded.
-void requireLoaded(const sheet::WorkingState& state);
 
 // The whole file at SheetPath (at most 64 MiB of it), read through the file layer; throws
 // sheet::SheetError when it cannot be read.

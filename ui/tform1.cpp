@@ -23,6 +23,7 @@
 #include "editor_look.h"
 #include "hover_text.h"
 #include "open_picture_dialog.h"
+#include "palette_edits.h"
 #include "outside_change_reload.h"
 #include "palette_file_menu.h"
 #include "release_export.h"
@@ -217,7 +218,7 @@ void TForm1::dropOnPalette(const SwatchPanel& panel, QPoint point) {
 }
 
 void TForm1::RefreshSwatches() {
-    sheet::ReadColourTable(m_state);
+    sheet::readColourTable(m_state);
     const std::uint8_t* table = m_state.WorkBuffer.data();
     const auto colourOf = [table](int entry) {
         const std::uint8_t* at = table + sheet::entryOffset(entry);

@@ -61,11 +61,11 @@ UndoActions::~UndoActions() {
 }
 
 void UndoActions::undo() {
-    step(&sheet::UndoHistory::Undo);
+    step(&sheet::UndoHistory::undo);
 }
 
 void UndoActions::redo() {
-    step(&sheet::UndoHistory::Redo);
+    step(&sheet::UndoHistory::redo);
 }
 
 void UndoActions::step(bool (sheet::UndoHistory::*move)(sheet::WorkingState&)) {
