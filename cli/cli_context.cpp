@@ -35,6 +35,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     addPaletteCommands(app, context);
     addReleaseCommands(app, context);
     addSampleCommand(app, context);
+    addVariantCommands(app, context);
 
     // CLI11 wants the arguments last to first.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
