@@ -252,7 +252,7 @@ PaletteColours decodeRiffData(const std::uint8_t* data, std::size_t available,
     if (available < kRiffPaletteHeaderBytes) {
         refuse(path, "the RIFF palette's data chunk ends before its colour count");
     }
-    const std::size_t count = readLe16(data + 2);
+    const std::size_t count = readLe16(data + kRiffCountOffset);
     if (count < kColoursPerPalette) {
         refuseTooFew(path, count);
     }
@@ -401,7 +401,7 @@ std::vector<std::uint8_t> encodeRiff(const PaletteColours& colours) {
     writeLe32(out.data() + kRiffChunksOffset + kRiffIdBytes, static_cast<std::uint32_t>(dataBytes));
     std::uint8_t* data = out.data() + kRiffChunksOffset + kRiffChunkHeaderBytes;
     writeLe16(data, kRiffPaletteVersion);
-    writeLe16(data + 2, static_cast<std::uint16_t>(colours.size()));
+    writeLe16(data + kRiffCountOffset, static_cast<std::uint16_t>(colours.size()));
     for (std::size_t i = 0; i < colours.size(); ++i) {
         std::uint8_t* entry = data + kRiffPaletteHeaderBytes + kRiffEntryBytes * i;
         entry[0] = colours[i].red;

@@ -46,6 +46,7 @@ inline constexpr std::size_t kRiffFormOffset = 8;
 inline constexpr std::size_t kRiffChunksOffset = 12;
 inline constexpr std::size_t kRiffChunkHeaderBytes = 8;
 inline constexpr std::size_t kRiffPaletteHeaderBytes = 4;
+inline constexpr std::size_t kRiffCountOffset = 2;
 inline constexpr std::size_t kRiffEntryBytes = 4;
 inline constexpr std::uint16_t kRiffPaletteVersion = 0x0300;
 
