@@ -285,11 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"RiffOf8Colours", "a.pal", riffFile({chunk("data", logPalette(eightBit(8)))}),
                 "holds only 8 colours"},
         Refusal{"RiffCutShortAfter10Colours", "a.pal",
-                [] {
-                    Bytes b = riffFile({chunk("data", logPalette(eightBit(16)))});
-                    b.resize(b.size() - 4 * 6);
-                    return b;
-                }(),
+                riffFile({chunk("data", logPalette(eightBit(10), 16))}),
                 "says it holds 16 colours but its data ends after 10"},
         Refusal{"RiffDataBeforeItsCount", "a.pal", riffFile({chunk("data", Bytes{0, 3})}),
                 "ends before its colour count"},
