@@ -67,6 +67,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     addPaletteCommands(app, context);
     addReleaseCommands(app, context);
     addSampleCommand(app, context);
+    addVariantCommands(app, context);
 
     if (!args.empty() && !args.front().empty() && args.front().front() != '-' &&
         !isCommand(app, args.front())) {

@@ -35,6 +35,7 @@ void addInfoCommand(CLI::App& app, CliContext& context);
 void addPaletteCommands(CLI::App& app, CliContext& context);
 void addReleaseCommands(CLI::App& app, CliContext& context);
 void addSampleCommand(CLI::App& app, CliContext& context);
+void addVariantCommands(CLI::App& app, CliContext& context);
 
 // Runs sheetpal-cli on `args` (without the program name) and returns its exit status.
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -17,6 +17,14 @@ constexpr std::string_view kJascVersion = "0100";
 constexpr std::string_view kGimpSignature = "GIMP Palette";
 constexpr std::string_view kGimpNameKey = "Name:";
 constexpr std::string_view kGimpColumnsKey = "Columns:";
+constexpr std::string_view kGimpChannelsKey = "Channels:";
+constexpr std::string_view kGimpRgb = "RGB";
+constexpr std::string_view kGimpRgba = "RGBA";
+constexpr std::string_view kRiffSignature = "RIFF";
+constexpr std::string_view kRiffPaletteForm = "PAL ";
+constexpr std::string_view kRiffDataChunk = "data";
+constexpr std::size_t kRiffIdBytes = 4;
+constexpr std::string_view kRiffExtension = ".riff.pal";
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr int kMaxComponent = 255;
 constexpr std::size_t kQuotedLength = 24;
@@ -94,17 +102,18 @@ std::string_view nextToken(std::string_view& text) {
     return token;
 }
 
-// "R G B" at the start of a line, each 0-255; whatever follows (a name, an alpha) is ignored.
-std::optional<Rgb> parseColour(std::string_view text) {
-    std::array<std::uint8_t, 3> rgb{};
-    for (auto& component : rgb) {
+// "R G B" at the start of a line, or "R G B A" when `withAlpha`, each 0-255; the alpha is
+// checked and dropped, and whatever follows (a name) is ignored.
+std::optional<Rgb> parseColour(std::string_view text, bool withAlpha = false) {
+    std::array<std::uint8_t, 4> rgba{};
+    for (std::size_t i = 0; i < (withAlpha ? 4u : 3u); ++i) {
         const auto value = parseInt(nextToken(text));
         if (!value || *value < 0 || *value > kMaxComponent) {
             return std::nullopt;
         }
-        component = static_cast<std::uint8_t>(*value);
+        rgba[i] = static_cast<std::uint8_t>(*value);
     }
-    return Rgb{rgb[0], rgb[1], rgb[2]};
+    return Rgb{rgba[0], rgba[1], rgba[2]};
 }
 
 [[noreturn]] void refuse(const std::string& path, const std::string& why) {
@@ -116,9 +125,11 @@ std::optional<Rgb> parseColour(std::string_view text) {
                      "; a palette needs " + std::to_string(kColoursPerPalette));
 }
 
-[[noreturn]] void refuseColourLine(const std::string& path, const Line& line) {
+[[noreturn]] void refuseColourLine(const std::string& path, const Line& line,
+                                   bool withAlpha = false) {
     refuse(path, "line " + std::to_string(line.number) + ": " + quoted(line.text) +
-                     " is not a colour (red, green and blue, each 0-255)");
+                     (withAlpha ? " is not a colour (red, green, blue and alpha, each 0-255)"
+                                : " is not a colour (red, green and blue, each 0-255)"));
 }
 
 void requireSignature(const std::string& path, const std::vector<Line>& lines,
@@ -134,7 +145,8 @@ void requireSignature(const std::string& path, const std::vector<Line>& lines,
 
 PaletteColours decodeJasc(const std::uint8_t* bytes, std::size_t size, const std::string& path) {
     const std::vector<Line> lines = textLines(bytes, size);
-    requireSignature(path, lines, kJascSignature, "a JASC-PAL file");
+    requireSignature(path, lines, kJascSignature,
+                     "a JASC-PAL file, a RIFF palette or a 768-byte colour table");
     if (lines.size() < 3) {
         refuse(path, "the JASC-PAL file ends before its colour count");
     }
@@ -173,15 +185,26 @@ PaletteColours decodeGimp(const std::uint8_t* bytes, std::size_t size, const std
     requireSignature(path, lines, kGimpSignature, "a GIMP palette");
     PaletteColours colours{};
     std::size_t found = 0;
+    // "Channels: RGBA", as newer editors write it, puts an alpha after each colour.
+    bool withAlpha = false;
     for (std::size_t i = 1; i < lines.size() && found < colours.size(); ++i) {
         const Line& line = lines[i];
         if (line.text.front() == '#' || startsWith(line.text, kGimpNameKey) ||
             startsWith(line.text, kGimpColumnsKey)) {
             continue;
         }
-        const auto colour = parseColour(line.text);
+        if (startsWith(line.text, kGimpChannelsKey)) {
+            const std::string_view channels = trim(line.text.substr(kGimpChannelsKey.size()));
+            if (channels != kGimpRgb && channels != kGimpRgba) {
+                refuse(path, "line " + std::to_string(line.number) + ": the channels " +
+                                 quoted(channels) + " are neither RGB nor RGBA");
+            }
+            withAlpha = channels == kGimpRgba;
+            continue;
+        }
+        const auto colour = parseColour(line.text, withAlpha);
         if (!colour) {
-            refuseColourLine(path, line);
+            refuseColourLine(path, line, withAlpha);
         }
         colours[found++] = *colour;
     }
@@ -196,10 +219,11 @@ std::uint16_t readBe16(const std::uint8_t* p) {
 }
 
 PaletteColours decodeAct(const std::uint8_t* bytes, std::size_t size, const std::string& path) {
-    if (size != kActTableBytes && size != kActFileBytes) {
+    if (size != kActTableBytes && size != kActCutShortBytes && size != kActFileBytes) {
         refuse(path, std::to_string(size) + " bytes long; an Adobe colour table is " +
                          std::to_string(kActTableBytes) + " or " + std::to_string(kActFileBytes) +
-                         " bytes");
+                         " bytes (or " + std::to_string(kActCutShortBytes) +
+                         " with its trailer cut short)");
     }
     if (size == kActFileBytes) {
         const std::size_t count = readBe16(bytes + kActCountOffset);
@@ -216,6 +240,92 @@ PaletteColours decodeAct(const std::uint8_t* bytes, std::size_t size, const std:
         colours[i] = Rgb{bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]};
     }
     return colours;
+}
+
+std::string_view textOf(const std::uint8_t* bytes, std::size_t size) {
+    return {reinterpret_cast<const char*>(bytes), size};
+}
+
+// The colours of the "data" chunk's body, of which `available` bytes are in the file.
+PaletteColours decodeRiffData(const std::uint8_t* data, std::size_t available,
+                              const std::string& path) {
+    if (available < kRiffPaletteHeaderBytes) {
+        refuse(path, "the RIFF palette's data chunk ends before its colour count");
+    }
+    const std::size_t count = readLe16(data + kRiffCountOffset);
+    if (count < kColoursPerPalette) {
+        refuseTooFew(path, count);
+    }
+    const std::size_t present = (available - kRiffPaletteHeaderBytes) / kRiffEntryBytes;
+    if (present < kColoursPerPalette) {
+        refuse(path, "the RIFF palette says it holds " + std::to_string(count) +
+                         " colours but its data ends after " + std::to_string(present) +
+                         "; a palette needs " + std::to_string(kColoursPerPalette));
+    }
+    PaletteColours colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const std::uint8_t* entry = data + kRiffPaletteHeaderBytes + kRiffEntryBytes * i;
+        colours[i] = Rgb{entry[0], entry[1], entry[2]};
+    }
+    return colours;
+}
+
+PaletteColours decodeRiff(const std::uint8_t* bytes, std::size_t size, const std::string& path) {
+    const std::string_view text = textOf(bytes, size);
+    if (size < kRiffChunksOffset) {
+        refuse(path,
+               "the RIFF file ends after " + std::to_string(size) + " bytes, inside its header");
+    }
+    if (const auto form = text.substr(kRiffFormOffset, kRiffIdBytes); form != kRiffPaletteForm) {
+        refuse(path, "a RIFF file of form " + quoted(form) + ", not a RIFF palette (\"PAL \")");
+    }
+    // The chunks in turn; each is padded to an even length. The size in the header is not
+    // relied on: some writers get it wrong.
+    std::size_t at = kRiffChunksOffset;
+    while (at + kRiffChunkHeaderBytes <= size) {
+        const std::size_t length = readLe32(bytes + at + kRiffIdBytes);
+        const std::size_t body = at + kRiffChunkHeaderBytes;
+        if (text.substr(at, kRiffIdBytes) == kRiffDataChunk) {
+            return decodeRiffData(bytes + body, std::min(length, size - body), path);
+        }
+        if (length > size - body) {
+            break;
+        }
+        at = body + length + (length & 1);
+    }
+    refuse(path, "the RIFF palette ends before its \"data\" chunk");
+}
+
+std::uint8_t scaledVga(std::uint8_t value) {
+    return static_cast<std::uint8_t>((value * kMaxComponent + kVgaMaxComponent / 2) /
+                                     kVgaMaxComponent);
+}
+
+// 256 bare triples; all of them 0-63 means 6-bit VGA values.
+PaletteColours decodeRawTable(const std::uint8_t* bytes) {
+    const bool vga = std::all_of(bytes, bytes + kRawTableBytes,
+                                 [](std::uint8_t v) { return v <= kVgaMaxComponent; });
+    const auto value = [vga](std::uint8_t v) { return vga ? scaledVga(v) : v; };
+    PaletteColours colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        colours[i] = Rgb{value(bytes[3 * i]), value(bytes[3 * i + 1]), value(bytes[3 * i + 2])};
+    }
+    return colours;
+}
+
+// A .pal by its content: a RIFF palette, a bare 768-byte table, or else JASC-PAL.
+PaletteColours decodePal(const std::uint8_t* bytes, std::size_t size, const std::string& path) {
+    std::string_view text = textOf(bytes, size);
+    if (startsWith(text, kRiffSignature)) {
+        return decodeRiff(bytes, size, path);
+    }
+    if (startsWith(text, kUtf8Mark)) {
+        text.remove_prefix(kUtf8Mark.size());
+    }
+    if (size == kRawTableBytes && !startsWith(text, kJascSignature)) {
+        return decodeRawTable(bytes);
+    }
+    return decodeJasc(bytes, size, path);
 }
 
 void append(std::vector<std::uint8_t>& out, std::string_view text) {
@@ -278,6 +388,29 @@ std::vector<std::uint8_t> encodeAct(const PaletteColours& colours) {
     return out;
 }
 
+std::vector<std::uint8_t> encodeRiff(const PaletteColours& colours) {
+    const std::size_t dataBytes = kRiffPaletteHeaderBytes + kRiffEntryBytes * colours.size();
+    std::vector<std::uint8_t> out(kRiffChunksOffset + kRiffChunkHeaderBytes + dataBytes, 0);
+    const auto put = [&out](std::size_t at, std::string_view id) {
+        std::copy(id.begin(), id.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    put(0, kRiffSignature);
+    writeLe32(out.data() + kRiffIdBytes, static_cast<std::uint32_t>(out.size() - kRiffFormOffset));
+    put(kRiffFormOffset, kRiffPaletteForm);
+    put(kRiffChunksOffset, kRiffDataChunk);
+    writeLe32(out.data() + kRiffChunksOffset + kRiffIdBytes, static_cast<std::uint32_t>(dataBytes));
+    std::uint8_t* data = out.data() + kRiffChunksOffset + kRiffChunkHeaderBytes;
+    writeLe16(data, kRiffPaletteVersion);
+    writeLe16(data + kRiffCountOffset, static_cast<std::uint16_t>(colours.size()));
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        std::uint8_t* entry = data + kRiffPaletteHeaderBytes + kRiffEntryBytes * i;
+        entry[0] = colours[i].red;
+        entry[1] = colours[i].green;
+        entry[2] = colours[i].blue;
+    }
+    return out;
+}
+
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](char c) {
         return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -291,6 +424,12 @@ PaletteFormat paletteFormatOf(const std::string& path) {
     const std::string name = baseName(path);
     const auto dot = name.find_last_of('.');
     const std::string extension = dot == std::string::npos ? "" : lowerCase(name.substr(dot));
+    if (const std::string lower = lowerCase(name);
+        lower.size() >= kRiffExtension.size() &&
+        lower.compare(lower.size() - kRiffExtension.size(), kRiffExtension.size(),
+                      kRiffExtension) == 0) {
+        return PaletteFormat::Riff;
+    }
     if (extension == ".pal") {
         return PaletteFormat::Jasc;
     }
@@ -302,7 +441,7 @@ PaletteFormat paletteFormatOf(const std::string& path) {
     }
     refuse(path,
            "unknown kind of palette file; the name must end in .pal (JASC-PAL), "
-           ".gpl (GIMP) or .act (Adobe colour table)");
+           ".riff.pal (Microsoft RIFF), .gpl (GIMP) or .act (Adobe colour table)");
 }
 
 const char* paletteFormatName(PaletteFormat format) {
@@ -313,6 +452,8 @@ const char* paletteFormatName(PaletteFormat format) {
             return "GIMP palette";
         case PaletteFormat::Act:
             return "Adobe colour table";
+        case PaletteFormat::Riff:
+            return "Microsoft RIFF palette";
     }
     return "palette";
 }
@@ -326,6 +467,8 @@ std::vector<std::uint8_t> encodePalette(PaletteFormat format, const PaletteColou
             return encodeGimp(colours, name);
         case PaletteFormat::Act:
             return encodeAct(colours);
+        case PaletteFormat::Riff:
+            return encodeRiff(colours);
     }
     return {};
 }
@@ -334,7 +477,8 @@ PaletteColours decodePalette(PaletteFormat format, const std::uint8_t* bytes, st
                              const std::string& path) {
     switch (format) {
         case PaletteFormat::Jasc:
-            return decodeJasc(bytes, size, path);
+        case PaletteFormat::Riff:
+            return decodePal(bytes, size, path);
         case PaletteFormat::Gimp:
             return decodeGimp(bytes, size, path);
         case PaletteFormat::Act:

@@ -10,7 +10,9 @@
 #include "sheet_layout.h"
 
 // One palette of sixteen colours as a file that other palette and sprite editors read and write:
-// JASC-PAL (.pal), GIMP (.gpl) or an Adobe colour table (.act), chosen by the file's extension.
+// JASC-PAL (.pal), Microsoft RIFF (.riff.pal), GIMP (.gpl) or an Adobe colour table (.act),
+// chosen by the file's extension. A .pal is read by its content: JASC-PAL, a RIFF palette or a
+// plain 768-byte table of red, green and blue.
 namespace sheet {
 
 struct Rgb {
@@ -22,7 +24,7 @@ struct Rgb {
 
 using PaletteColours = std::array<Rgb, kColoursPerPalette>;
 
-enum class PaletteFormat { Jasc, Gimp, Act };
+enum class PaletteFormat { Jasc, Gimp, Act, Riff };
 
 // The largest palette file that is read; real ones are a few kilobytes at most.
 inline constexpr std::size_t kPaletteFileLimit = 1 << 20;
@@ -34,20 +36,41 @@ inline constexpr std::size_t kActCountOffset = kActTableBytes;
 inline constexpr std::size_t kActTransparentOffset = kActCountOffset + 2;
 inline constexpr std::size_t kActFileBytes = kActTransparentOffset + 2;
 inline constexpr std::uint16_t kActNoTransparent = 0xFFFF;
+// A table whose trailer lost its last byte, as some tools write it: read as its 256 colours.
+inline constexpr std::size_t kActCutShortBytes = kActFileBytes - 1;
 
-// The format that the extension of `path` names, compared without regard to case; throws
-// SheetError naming the file when it is none of .pal, .gpl and .act.
+// Microsoft RIFF palette: "RIFF", little-endian size, form "PAL ", then chunks of a four-letter
+// id and a little-endian size; the "data" chunk holds a version, a colour count and four bytes
+// per colour (red, green, blue, flags).
+inline constexpr std::size_t kRiffFormOffset = 8;
+inline constexpr std::size_t kRiffChunksOffset = 12;
+inline constexpr std::size_t kRiffChunkHeaderBytes = 8;
+inline constexpr std::size_t kRiffPaletteHeaderBytes = 4;
+inline constexpr std::size_t kRiffCountOffset = 2;
+inline constexpr std::size_t kRiffEntryBytes = 4;
+inline constexpr std::uint16_t kRiffPaletteVersion = 0x0300;
+
+// A DOS or game .pal: 256 red, green, blue triples and nothing else. When every value is 0-63 it
+// holds 6-bit VGA values, scaled to 8 bits as round(v * 255 / 63).
+inline constexpr std::size_t kRawTableBytes = 3 * 256;
+inline constexpr int kVgaMaxComponent = 63;
+
+// The format that the extension of `path` names, compared without regard to case (.riff.pal
+// names a RIFF palette, any other .pal JASC-PAL); throws SheetError naming the file when it is
+// none of .pal, .gpl and .act.
 PaletteFormat paletteFormatOf(const std::string& path);
 
-// A short name of the format for messages: "JASC-PAL", "GIMP palette", "Adobe colour table".
+// A short name of the format for messages: "JASC-PAL", "GIMP palette", "Adobe colour table",
+// "Microsoft RIFF palette".
 const char* paletteFormatName(PaletteFormat format);
 
 // The bytes of a palette file; `name` goes into the GIMP "Name:" line.
 std::vector<std::uint8_t> encodePalette(PaletteFormat format, const PaletteColours& colours,
                                         const std::string& name);
 
-// The first sixteen colours of a palette file's bytes. Throws SheetError "<path>: ..." saying
-// why when they do not parse or hold fewer than sixteen colours.
+// The first sixteen colours of a palette file's bytes. The two .pal formats (Jasc, Riff) are both
+// read by content. Throws SheetError "<path>: ..." saying why when they do not parse or hold
+// fewer than sixteen colours.
 PaletteColours decodePalette(PaletteFormat format, const std::uint8_t* bytes, std::size_t size,
                              const std::string& path);
 

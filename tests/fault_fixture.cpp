@@ -11,6 +11,7 @@
 #include "edit_cycle.h"
 #include "file_layer.h"
 #include "palette_edits.h"
+#include "palette_variants.h"
 #include "release_export.h"
 #include "sheet_edits.h"
 
@@ -114,6 +115,12 @@ const std::vector<Command>& commands() {
         {"copy_palette", [](auto& s) { sheet::CopyPalette(s, 1, 5); }},
         {"convert_new", [](auto& s) { sheet::ConvertToNewLayout(s); }},
         {"revert_old", [](auto& s) { sheet::RevertToOldLayout(s); }},
+        {"shift_palette",
+         [](auto& s) {
+             sheet::ShiftPalette(s, 2, 6, {45, 1.2, 0.05}, 4, 11);
+         }},
+        {"ramp_palette", [](auto& s) { sheet::RampPalette(s, 3, 1, 14); }},
+        {"swap_palettes", [](auto& s) { sheet::SwapPalettes(s, 0, 9); }},
         {"release", runRelease},
         {"demo", [](auto& s) { sheet::MakeDemoSheet(s); }},
         {"demo_after_load", runDemoAfterLoad},

@@ -1,0 +1,169 @@
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli_context.h"
+#include "palette_variants.h"
+#include "sheet_layout.h"
+
+namespace cli {
+
+namespace {
+
+constexpr int kLastColour = sheet::kColoursPerPalette - 1;
+constexpr double kLightnessRange = 1.0;
+
+struct VariantOptions {
+    int from = 0;
+    int to = 0;
+    double hue = 0;
+    double chroma = 1;
+    double lightness = 0;
+    std::string entries;
+    int palette = 0;
+    int colourA = 0;
+    int colourB = 0;
+    std::vector<std::string> sheets;
+};
+
+std::optional<int> parseColour(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || text.empty() || value < 0 ||
+        value > kLastColour) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// "A-B" with colours 0-15 and A <= B, or a single colour "A".
+std::optional<std::pair<int, int>> parseRange(const std::string& text) {
+    const auto dash = text.find('-');
+    const auto first = parseColour(text.substr(0, dash));
+    const auto last = dash == std::string::npos ? first : parseColour(text.substr(dash + 1));
+    if (!first || !last || *first > *last) {
+        return std::nullopt;
+    }
+    return std::pair{*first, *last};
+}
+
+const CLI::Validator kColourRange(
+    [](std::string& text) {
+        return parseRange(text)
+                   ? std::string{}
+                   : "colour range " + text +
+                         " is not A-B with 0 <= A <= B <= " + std::to_string(kLastColour);
+    },
+    "A-B");
+
+// A finite number from `low` to `high`, which `what` names in the refusal; CLI::Range alone lets
+// "nan" through.
+CLI::Validator finiteIn(double low, double high, const std::string& what) {
+    return CLI::Validator(
+        [low, high, what](std::string& text) {
+            std::istringstream in(text);
+            double value = 0;
+            in >> value;
+            if (in.fail() || !in.eof() || !std::isfinite(value) || value < low || value > high) {
+                return text + " is not " + what;
+            }
+            return std::string{};
+        },
+        "NUMBER");
+}
+
+CLI::Option* addPalette(CLI::App* command, const char* name, int& value, const char* help) {
+    return command->add_option(name, value, help)
+        ->required()
+        ->check(CLI::Range(1, sheet::kPaletteCount));
+}
+
+CLI::Option* addColour(CLI::App* command, const char* name, int& value, const char* help) {
+    return command->add_option(name, value, help)->required()->check(CLI::Range(0, kLastColour));
+}
+
+void addSheets(CLI::App* command, VariantOptions& options) {
+    command->add_option("SHEET", options.sheets, "sheet files, edited one after another")
+        ->required();
+}
+
+}  // namespace
+
+void addVariantCommands(CLI::App& app, CliContext& context) {
+    // The options live as long as the callbacks that read them.
+    auto shared = std::make_shared<VariantOptions>();
+    VariantOptions& bound = *shared;
+
+    auto* shift = app.add_subcommand("shift-palette",
+                                     "palette TO gets palette FROM with colours shifted in OKLCH");
+    addPalette(shift, "FROM", bound.from, "source palette, 1-16");
+    addPalette(shift, "TO", bound.to, "target palette, 1-16 (may be FROM)");
+    shift->add_option("--hue", bound.hue, "hue turn in degrees (default 0)")
+        ->check(finiteIn(-360, 360, "a number from -360 to 360"));
+    shift->add_option("--chroma", bound.chroma, "chroma scale, 0 greys (default 1)")
+        ->check(finiteIn(0, HUGE_VAL, "a number of 0 or more"));
+    shift->add_option("--lightness", bound.lightness, "lightness change, -1 to 1 (default 0)")
+        ->check(finiteIn(-kLightnessRange, kLightnessRange, "a number from -1 to 1"));
+    shift
+        ->add_option("--entries", bound.entries,
+                     "colours A-B (0-15) that are shifted; the others are copied (default 0-15)")
+        ->check(kColourRange);
+    addSheets(shift, bound);
+    shift->callback([&context, shared] {
+        const VariantOptions& options = *shared;
+        const auto range =
+            options.entries.empty() ? std::pair{0, kLastColour} : *parseRange(options.entries);
+        const sheet::PaletteShift change{options.hue, options.chroma, options.lightness};
+        context.forEachSheet(options.sheets, [&](const std::string& path) {
+            context.state.SheetPath = path;
+            sheet::ShiftPalette(context.state, options.from - 1, options.to - 1, change,
+                                range.first, range.second);
+            context.out << path << ": palette " << options.to << " is palette " << options.from
+                        << " with colours " << range.first << "-" << range.second
+                        << " shifted (hue " << options.hue << ", chroma x" << options.chroma
+                        << ", lightness " << options.lightness << ")\n";
+        });
+    });
+
+    auto* ramp = app.add_subcommand(
+        "ramp", "colours of palette N between A and B become even steps from A to B in OKLab");
+    addPalette(ramp, "N", bound.palette, "palette, 1-16");
+    addColour(ramp, "A", bound.colourA, "one end, colour 0-15");
+    addColour(ramp, "B", bound.colourB, "the other end, colour 0-15");
+    addSheets(ramp, bound);
+    ramp->callback([&context, shared] {
+        const VariantOptions& options = *shared;
+        if (options.colourA == options.colourB) {
+            throw CLI::ValidationError("A B", "a ramp needs two different colours");
+        }
+        context.forEachSheet(options.sheets, [&](const std::string& path) {
+            context.state.SheetPath = path;
+            sheet::RampPalette(context.state, options.palette - 1, options.colourA,
+                               options.colourB);
+            context.out << path << ": palette " << options.palette << " ramped from colour "
+                        << options.colourA << " to colour " << options.colourB << '\n';
+        });
+    });
+
+    auto* swap = app.add_subcommand("swap-palettes", "palettes A and B exchange their colours");
+    addPalette(swap, "A", bound.from, "one palette, 1-16");
+    addPalette(swap, "B", bound.to, "the other palette, 1-16");
+    addSheets(swap, bound);
+    swap->callback([&context, shared] {
+        const VariantOptions& options = *shared;
+        context.forEachSheet(options.sheets, [&](const std::string& path) {
+            context.state.SheetPath = path;
+            sheet::SwapPalettes(context.state, options.from - 1, options.to - 1);
+            context.out << path << ": palettes " << options.from << " and " << options.to
+                        << " swapped\n";
+        });
+    });
+}
+
+}  // namespace cli

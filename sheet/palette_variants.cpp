@@ -1,0 +1,176 @@
+#include "palette_variants.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "colour_space.h"
+#include "edit_cycle.h"
+#include "sheet_error.h"
+
+namespace sheet {
+
+namespace {
+
+constexpr double kFullTurn = 360.0;
+
+void requirePalette(int index) {
+    if (index < 0 || index >= kPaletteCount) {
+        throw SheetError("palette " + std::to_string(index + 1) + " does not exist (1-" +
+                         std::to_string(kPaletteCount) + ")");
+    }
+}
+
+void requireEntry(int entry) {
+    if (entry < 0 || entry >= kColoursPerPalette) {
+        throw SheetError("colour " + std::to_string(entry) + " does not exist in a palette (0-" +
+                         std::to_string(kColoursPerPalette - 1) + ")");
+    }
+}
+
+void requireShift(const PaletteShift& shift) {
+    if (!std::isfinite(shift.hueDegrees) || !std::isfinite(shift.lightnessDelta) ||
+        !std::isfinite(shift.chromaScale) || shift.chromaScale < 0) {
+        throw SheetError(
+            "a shift needs a finite hue turn and lightness change and a chroma scale "
+            "of 0 or more");
+    }
+}
+
+void checkShift(int from, int to, const PaletteShift& shift, int firstEntry, int lastEntry) {
+    requirePalette(from);
+    requirePalette(to);
+    requireEntry(firstEntry);
+    requireEntry(lastEntry);
+    if (firstEntry > lastEntry) {
+        throw SheetError("the range of colours " + std::to_string(firstEntry) + "-" +
+                         std::to_string(lastEntry) + " runs backwards");
+    }
+    requireShift(shift);
+}
+
+void checkRamp(int palette, int entryA, int entryB) {
+    requirePalette(palette);
+    requireEntry(entryA);
+    requireEntry(entryB);
+}
+
+void checkSwap(int a, int b) {
+    requirePalette(a);
+    requirePalette(b);
+}
+
+bool isIdentity(const PaletteShift& shift) {
+    return shift.hueDegrees == 0 && shift.chromaScale == 1 && shift.lightnessDelta == 0;
+}
+
+// Offset within the colour table of entry m of palette p.
+std::size_t tableOffset(int p, int m) {
+    return kEntryBytes * static_cast<std::size_t>(p * kColoursPerPalette + m);
+}
+
+Rgb colourAt(const ColourTable& table, int p, int m) {
+    const std::uint8_t* entry = table.data() + tableOffset(p, m);
+    return {entry[kRedByte], entry[kGreenByte], entry[kBlueByte]};
+}
+
+// Blue, green and red of one entry; the reserved byte stays.
+void setColourAt(ColourTable& table, int p, int m, Rgb colour) {
+    std::uint8_t* entry = table.data() + tableOffset(p, m);
+    entry[kBlueByte] = colour.blue;
+    entry[kGreenByte] = colour.green;
+    entry[kRedByte] = colour.red;
+}
+
+// Applies a table pass to the colour table of the Sheet being edited.
+void editColourTable(WorkingState& state,
+                     const std::function<ColourTable(const ColourTable&)>& pass) {
+    EditSheet(state, [&](WorkingState& s) {
+        setColourTable(s.WorkBuffer.data(), pass(colourTableOf(s.WorkBuffer.data())));
+    });
+}
+
+}  // namespace
+
+ColourTable colourTableOf(const std::uint8_t* sheetBytes) {
+    ColourTable table{};
+    std::memcpy(table.data(), sheetBytes + kColourTableOffset, table.size());
+    return table;
+}
+
+void setColourTable(std::uint8_t* sheetBytes, const ColourTable& table) {
+    std::memcpy(sheetBytes + kColourTableOffset, table.data(), table.size());
+}
+
+Rgb shiftedColour(Rgb colour, const PaletteShift& shift) {
+    if (isIdentity(shift)) {
+        return colour;
+    }
+    Oklch lch = oklchOf(oklabOf(colour));
+    lch.hue = std::fmod(lch.hue + shift.hueDegrees, kFullTurn);
+    lch.chroma *= shift.chromaScale;
+    lch.lightness += shift.lightnessDelta;
+    return rgbOf(lch);
+}
+
+ColourTable shiftedTable(const ColourTable& table, int from, int to, const PaletteShift& shift,
+                         int firstEntry, int lastEntry) {
+    checkShift(from, to, shift, firstEntry, lastEntry);
+    ColourTable result = table;
+    for (int m = 0; m < kColoursPerPalette; ++m) {
+        const Rgb source = colourAt(table, from, m);
+        const bool inRange = m >= firstEntry && m <= lastEntry;
+        setColourAt(result, to, m, inRange ? shiftedColour(source, shift) : source);
+    }
+    return result;
+}
+
+ColourTable rampedTable(const ColourTable& table, int palette, int entryA, int entryB) {
+    checkRamp(palette, entryA, entryB);
+    const int low = std::min(entryA, entryB);
+    const int high = std::max(entryA, entryB);
+    const Oklab start = oklabOf(colourAt(table, palette, low));
+    const Oklab end = oklabOf(colourAt(table, palette, high));
+    ColourTable result = table;
+    for (int m = low + 1; m < high; ++m) {
+        const double t = static_cast<double>(m - low) / static_cast<double>(high - low);
+        const Oklab step{start.lightness + t * (end.lightness - start.lightness),
+                         start.a + t * (end.a - start.a), start.b + t * (end.b - start.b)};
+        setColourAt(result, palette, m, rgbOf(step));
+    }
+    return result;
+}
+
+ColourTable swappedTable(const ColourTable& table, int a, int b) {
+    checkSwap(a, b);
+    ColourTable result = table;
+    for (int m = 0; m < kColoursPerPalette; ++m) {
+        setColourAt(result, a, m, colourAt(table, b, m));
+        setColourAt(result, b, m, colourAt(table, a, m));
+    }
+    return result;
+}
+
+void ShiftPalette(WorkingState& state, int From, int To, const PaletteShift& Shift, int FirstEntry,
+                  int LastEntry) {
+    checkShift(From, To, Shift, FirstEntry, LastEntry);
+    editColourTable(state, [&](const ColourTable& table) {
+        return shiftedTable(table, From, To, Shift, FirstEntry, LastEntry);
+    });
+}
+
+void RampPalette(WorkingState& state, int Palette, int EntryA, int EntryB) {
+    checkRamp(Palette, EntryA, EntryB);
+    editColourTable(state, [&](const ColourTable& table) {
+        return rampedTable(table, Palette, EntryA, EntryB);
+    });
+}
+
+void SwapPalettes(WorkingState& state, int A, int B) {
+    checkSwap(A, B);
+    editColourTable(state, [&](const ColourTable& table) { return swappedTable(table, A, B); });
+}
+
+}  // namespace sheet

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "palette_file.h"
+#include "sheet_layout.h"
+#include "working_state.h"
+
+// Colour variants of palettes: a palette shifted in OKLCH, a ramp between two entries in OKLab,
+// and two palettes swapped. Each edit changes only blue, green and red bytes; every reserved byte
+// of the colour table keeps its value. Palettes are indices 0-15, entries within a palette 0-15.
+namespace sheet {
+
+// The 256 entries of a colour table as they lie in the file: blue, green, red, reserved.
+using ColourTable = std::array<std::uint8_t, kColourTableSize>;
+
+// A change of colours in OKLCH: the hue turned by hueDegrees, the chroma multiplied by
+// chromaScale (0 or more) and lightnessDelta added to the lightness (0 black to 1 white).
+// Colours that leave sRGB are brought back by reducing their chroma (see mapIntoSrgbGamut).
+struct PaletteShift {
+    double hueDegrees = 0;
+    double chromaScale = 1;
+    double lightnessDelta = 0;
+};
+
+// The colour table of a Sheet image (the file's bytes from offset 0), and its replacement there.
+ColourTable colourTableOf(const std::uint8_t* sheetBytes);
+void setColourTable(std::uint8_t* sheetBytes, const ColourTable& table);
+
+// One colour shifted; the identity shift returns `colour` itself.
+Rgb shiftedColour(Rgb colour, const PaletteShift& shift);
+
+// The previews: each returns the colour table that the edit of the same name would write,
+// and writes nothing. They throw SheetError on an index, entry or shift out of range.
+
+// Palette `to` gets palette `from` with entries firstEntry to lastEntry shifted and the others
+// copied unchanged. `from` and `to` may be the same palette.
+ColourTable shiftedTable(const ColourTable& table, int from, int to, const PaletteShift& shift,
+                         int firstEntry, int lastEntry);
+// The entries of `palette` strictly between entryA and entryB (either order) become even steps
+// from one end's colour to the other's in OKLab; the two ends keep theirs.
+ColourTable rampedTable(const ColourTable& table, int palette, int entryA, int entryB);
+// Palettes a and b exchange their sixteen colours.
+ColourTable swappedTable(const ColourTable& table, int a, int b);
+
+// The edits: each is one EditSheet of the Sheet at SheetPath (safe write, one SheetEdited call,
+// one view reload). Arguments are checked before the file is opened.
+void ShiftPalette(WorkingState& state, int From, int To, const PaletteShift& Shift, int FirstEntry,
+                  int LastEntry);
+void RampPalette(WorkingState& state, int Palette, int EntryA, int EntryB);
+void SwapPalettes(WorkingState& state, int A, int B);
+
+}  // namespace sheet

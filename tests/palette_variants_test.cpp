@@ -1,0 +1,384 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "palette_variants.h"
+#include "sheet_error.h"
+#include "sheet_fixture.h"
+#include "working_state.h"
+
+namespace {
+
+using fixture::Bytes;
+
+// Expectations below use the layout's numbers directly, not the code's constants.
+constexpr std::size_t kTable = 54;
+
+std::size_t entryAt(int palette, int m) {
+    return kTable + 4 * static_cast<std::size_t>(16 * palette + m);
+}
+
+struct Colour {
+    int red, green, blue;
+    friend bool operator==(const Colour&, const Colour&) = default;
+    friend void PrintTo(const Colour& c, std::ostream* os) {
+        *os << "(" << c.red << ", " << c.green << ", " << c.blue << ")";
+    }
+};
+
+Colour colourIn(const Bytes& bytes, int palette, int m) {
+    const std::size_t at = entryAt(palette, m);
+    return {bytes[at + 2], bytes[at + 1], bytes[at]};
+}
+
+void setColourIn(Bytes& bytes, int palette, int m, Colour c) {
+    const std::size_t at = entryAt(palette, m);
+    bytes[at] = static_cast<std::uint8_t>(c.blue);
+    bytes[at + 1] = static_cast<std::uint8_t>(c.green);
+    bytes[at + 2] = static_cast<std::uint8_t>(c.red);
+}
+
+// --- A small OKLab of the test's own, written from Björn Ottosson's published definition -------
+
+struct Lab {
+    double l, a, b;
+};
+
+double linearOf(int value) {
+    const double x = value / 255.0;
+    return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+}
+
+Lab labOf(Colour c) {
+    const double r = linearOf(c.red), g = linearOf(c.green), b = linearOf(c.blue);
+    const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
+    const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
+    const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
+    return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
+            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
+            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
+}
+
+// The linear red, green and blue of a Lab colour.
+std::array<double, 3> linearOf(Lab c) {
+    const double l = std::pow(c.l + 0.3963377774 * c.a + 0.2158037573 * c.b, 3);
+    const double m = std::pow(c.l - 0.1055613458 * c.a - 0.0638541728 * c.b, 3);
+    const double s = std::pow(c.l - 0.0894841775 * c.a - 1.2914855480 * c.b, 3);
+    return {4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s,
+            -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s,
+            -0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s};
+}
+
+bool insideSrgb(Lab c) {
+    const auto rgb = linearOf(c);
+    return std::all_of(rgb.begin(), rgb.end(), [](double v) { return v >= 0 && v <= 1; });
+}
+
+int byteOf(double linear) {
+    const double e =
+        linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+    return static_cast<int>(std::lround(255 * e));
+}
+
+// Only for colours inside sRGB: the tests choose their cases so that no mapping is needed.
+Colour colourOf(Lab c) {
+    const auto rgb = linearOf(c);
+    return {byteOf(rgb[0]), byteOf(rgb[1]), byteOf(rgb[2])};
+}
+
+Lab shifted(Lab c, double hueDegrees, double chromaScale, double lightnessDelta) {
+    const double pi = std::acos(-1.0);
+    const double chroma = std::hypot(c.a, c.b) * chromaScale;
+    const double hue = std::atan2(c.b, c.a) + hueDegrees * pi / 180;
+    return {c.l + lightnessDelta, chroma * std::cos(hue), chroma * std::sin(hue)};
+}
+
+double hueOf(Lab c) {
+    return std::atan2(c.b, c.a) * 180 / std::acos(-1.0);
+}
+
+double hueDistance(double a, double b) {
+    const double d = std::fmod(std::abs(a - b), 360.0);
+    return std::min(d, 360.0 - d);
+}
+
+// --- The edits on a sheet file -------------------------------------------------------------------
+
+class PaletteVariants : public testing::Test {
+protected:
+    void load(const Bytes& bytes) {
+        fixture::writeBytes(m_path, bytes);
+        m_state.SheetPath = m_path;
+        m_state.SheetEdited = [this](const std::uint8_t* before, const std::uint8_t* after,
+                                     std::size_t size) {
+            m_steps.push_back({Bytes(before, before + size), Bytes(after, after + size)});
+        };
+        m_state.ReloadSheetView = [this] { ++m_reloads; };
+    }
+    Bytes onDisk() const { return fixture::readBytes(m_path); }
+
+    // Exactly one undo step from `before` to what is now on disk, and one reload.
+    void expectOneStep(const Bytes& before) {
+        ASSERT_EQ(m_steps.size(), 1u);
+        EXPECT_EQ(m_steps[0].first, before);
+        EXPECT_EQ(m_steps[0].second, onDisk());
+        EXPECT_EQ(m_reloads, 1);
+    }
+
+    fixture::TempFolder m_folder;
+    std::string m_path = m_folder.file("hero.bmp");
+    sheet::WorkingState m_state;
+    std::vector<std::pair<Bytes, Bytes>> m_steps;
+    int m_reloads = 0;
+};
+
+TEST_F(PaletteVariants, SwapExchangesTheColoursAndKeepsEveryReservedByte) {
+    const Bytes before = fixture::makeSheet();
+    load(before);
+    sheet::SwapPalettes(m_state, 2, 9);
+
+    // makeSheet's entry e holds blue e, green 7e, red 13e, reserved e ^ 0x5A (mod 256).
+    Bytes expected = before;
+    for (int m = 0; m < 16; ++m) {
+        for (const auto& [p, e] : {std::pair{2, 144 + m}, std::pair{9, 32 + m}}) {
+            const std::size_t at = entryAt(p, m);
+            expected[at] = static_cast<std::uint8_t>(e);
+            expected[at + 1] = static_cast<std::uint8_t>(7 * e);
+            expected[at + 2] = static_cast<std::uint8_t>(13 * e);
+        }
+    }
+    EXPECT_EQ(expected[entryAt(2, 5) + 3], (32 + 5) ^ 0x5A);
+    EXPECT_EQ(onDisk(), expected);
+    expectOneStep(before);
+}
+
+TEST_F(PaletteVariants, SwapOfAPaletteWithItselfChangesNothing) {
+    const Bytes before = fixture::makeSheet();
+    load(before);
+    sheet::SwapPalettes(m_state, 4, 4);
+    EXPECT_EQ(onDisk(), before);
+    expectOneStep(before);
+}
+
+TEST_F(PaletteVariants, RampFromBlackToWhiteGivesEvenLightnessSteps) {
+    Bytes before = fixture::makeSheet();
+    setColourIn(before, 5, 2, {0, 0, 0});
+    setColourIn(before, 5, 6, {255, 255, 255});
+    load(before);
+    // Given high to low: the order of the two ends does not matter.
+    sheet::RampPalette(m_state, 5, 6, 2);
+
+    // A grey of OKLab lightness L has linear value L^3, so entry 2 + k gets the sRGB encoding of
+    // (k/4)^3: 255 * (1.055 * (k/4)^(3/2.4) - 0.055) = 33.53, 99.09 and 173.74.
+    Bytes expected = before;
+    setColourIn(expected, 5, 3, {34, 34, 34});
+    setColourIn(expected, 5, 4, {99, 99, 99});
+    setColourIn(expected, 5, 5, {174, 174, 174});
+    EXPECT_EQ(onDisk(), expected);
+    expectOneStep(before);
+}
+
+TEST_F(PaletteVariants, RampBetweenTwoColoursIsEvenInOklab) {
+    const Colour first{200, 60, 40};
+    const Colour last{40, 90, 200};
+    Bytes before = fixture::makeSheet();
+    setColourIn(before, 3, 1, first);
+    setColourIn(before, 3, 14, last);
+    load(before);
+    sheet::RampPalette(m_state, 3, 1, 14);
+
+    Bytes expected = before;
+    const Lab a = labOf(first);
+    const Lab b = labOf(last);
+    for (int m = 2; m < 14; ++m) {
+        const double t = (m - 1) / 13.0;
+        const Lab step{a.l + t * (b.l - a.l), a.a + t * (b.a - a.a), a.b + t * (b.b - a.b)};
+        ASSERT_TRUE(insideSrgb(step)) << "entry " << m << " must need no mapping";
+        setColourIn(expected, 3, m, colourOf(step));
+    }
+    EXPECT_EQ(onDisk(), expected);
+    EXPECT_EQ(colourIn(onDisk(), 3, 0), colourIn(before, 3, 0));
+    EXPECT_EQ(colourIn(onDisk(), 3, 15), colourIn(before, 3, 15));
+}
+
+TEST_F(PaletteVariants, RampOfNeighboursChangesNothing) {
+    const Bytes before = fixture::makeSheet();
+    load(before);
+    sheet::RampPalette(m_state, 0, 7, 8);
+    EXPECT_EQ(onDisk(), before);
+}
+
+// Moderate colours, so that the shift below stays inside sRGB.
+Colour moderate(int m) {
+    return {90 + 8 * m, 110 + 3 * m, 150 - 5 * m};
+}
+
+TEST_F(PaletteVariants, ShiftWritesTheTargetFromTheSourceInOklch) {
+    Bytes before = fixture::makeSheet();
+    for (int m = 0; m < 16; ++m) {
+        setColourIn(before, 1, m, moderate(m));
+    }
+    load(before);
+    sheet::ShiftPalette(m_state, 1, 12, {40.0, 0.8, 0.05}, 4, 11);
+
+    Bytes expected = before;
+    for (int m = 0; m < 16; ++m) {
+        Colour want = moderate(m);
+        if (m >= 4 && m <= 11) {
+            const Lab lab = shifted(labOf(moderate(m)), 40.0, 0.8, 0.05);
+            ASSERT_TRUE(insideSrgb(lab)) << "entry " << m << " must need no mapping";
+            want = colourOf(lab);
+            EXPECT_NE(want, moderate(m));
+        }
+        setColourIn(expected, 12, m, want);
+    }
+    EXPECT_EQ(onDisk(), expected);
+    expectOneStep(before);
+}
+
+TEST_F(PaletteVariants, ShiftAtReferencePoints) {
+    // Pure red has OKLab lightness 0.62796; with no chroma it is the grey of linear value
+    // 0.62796^3 = 0.24762, encoded 255 * (1.055 * 0.24762^(1/2.4) - 0.055) = 136.37.
+    struct Case {
+        sheet::PaletteShift shift;
+        Colour in, out;
+    };
+    for (const Case& c : {Case{{0, 0, 0}, {255, 0, 0}, {136, 136, 136}},
+                          Case{{123, 1, 1}, {40, 200, 90}, {255, 255, 255}},
+                          Case{{-50, 2, -1}, {40, 200, 90}, {0, 0, 0}},
+                          Case{{0, 1, 0}, {17, 201, 99}, {17, 201, 99}},
+                          Case{{360, 1, 0}, {255, 255, 255}, {255, 255, 255}}}) {
+        sheet::ColourTable table{};
+        table[0] = static_cast<std::uint8_t>(c.in.blue);
+        table[1] = static_cast<std::uint8_t>(c.in.green);
+        table[2] = static_cast<std::uint8_t>(c.in.red);
+        const sheet::ColourTable out = sheet::shiftedTable(table, 0, 1, c.shift, 0, 0);
+        EXPECT_EQ((Colour{out[66], out[65], out[64]}), c.out) << c.shift.hueDegrees;
+    }
+}
+
+TEST_F(PaletteVariants, ShiftOutOfGamutReducesChromaAndKeepsTheHue) {
+    // Twice the chroma of a strong orange leaves sRGB.
+    const Colour orange{230, 110, 20};
+    const Lab wanted = shifted(labOf(orange), 0, 2, 0);
+    ASSERT_FALSE(insideSrgb(wanted));
+    sheet::ColourTable table{};
+    table[2] = orange.red;
+    table[1] = orange.green;
+    table[0] = orange.blue;
+    const sheet::ColourTable out = sheet::shiftedTable(table, 0, 0, {0, 2, 0}, 0, 15);
+    const Colour got{out[2], out[1], out[0]};
+    const Lab gotLab = labOf(got);
+    EXPECT_LT(hueDistance(hueOf(gotLab), hueOf(wanted)), 1.5);
+    EXPECT_NEAR(gotLab.l, wanted.l, 0.005);
+    EXPECT_GT(std::hypot(gotLab.a, gotLab.b), std::hypot(labOf(orange).a, labOf(orange).b));
+    // Clipping each channel of the wanted colour would give another colour.
+    const auto linear = linearOf(wanted);
+    const Colour clipped{byteOf(std::clamp(linear[0], 0.0, 1.0)),
+                         byteOf(std::clamp(linear[1], 0.0, 1.0)),
+                         byteOf(std::clamp(linear[2], 0.0, 1.0))};
+    EXPECT_NE(got, clipped);
+}
+
+TEST_F(PaletteVariants, ThePreviewIsWhatTheEditWrites) {
+    const Bytes before = fixture::makeSheet();
+    load(before);
+    const sheet::ColourTable table = sheet::colourTableOf(before.data());
+    const sheet::PaletteShift shift{-75.0, 1.3, -0.1};
+    const sheet::ColourTable preview = sheet::shiftedTable(table, 6, 6, shift, 0, 15);
+    EXPECT_EQ(sheet::colourTableOf(before.data()), table);
+    EXPECT_EQ(onDisk(), before) << "a preview writes nothing";
+    EXPECT_TRUE(m_steps.empty());
+
+    sheet::ShiftPalette(m_state, 6, 6, shift, 0, 15);
+    const Bytes after = onDisk();
+    EXPECT_EQ(sheet::colourTableOf(after.data()), preview);
+    EXPECT_TRUE(std::equal(after.begin() + 1078, after.end(), before.begin() + 1078));
+
+    sheet::ColourTable ramp = sheet::rampedTable(preview, 6, 0, 15);
+    sheet::RampPalette(m_state, 6, 15, 0);
+    EXPECT_EQ(sheet::colourTableOf(onDisk().data()), ramp);
+
+    ramp = sheet::swappedTable(ramp, 6, 0);
+    sheet::SwapPalettes(m_state, 0, 6);
+    EXPECT_EQ(sheet::colourTableOf(onDisk().data()), ramp);
+    EXPECT_EQ(m_steps.size(), 3u);
+}
+
+// --- Refusals ------------------------------------------------------------------------------------
+
+struct BadCall {
+    std::string name;
+    std::function<void(sheet::WorkingState&)> call;
+    std::string why;
+    friend void PrintTo(const BadCall& c, std::ostream* os) { *os << c.name; }
+};
+
+class RefusedVariant : public PaletteVariants, public testing::WithParamInterface<BadCall> {};
+
+TEST_P(RefusedVariant, IsRefusedBeforeTheFileIsOpened) {
+    const Bytes before = fixture::makeSheet();
+    load(before);
+    // A missing file: a refusal that opened it would say so instead of naming the argument.
+    m_state.SheetPath = m_folder.file("missing.bmp");
+    try {
+        GetParam().call(m_state);
+        FAIL() << "no refusal";
+    } catch (const sheet::SheetError& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().why), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(onDisk(), before);
+    EXPECT_TRUE(m_steps.empty());
+    EXPECT_EQ(m_folder.entries(), std::vector<std::string>{"hero.bmp"});
+}
+
+const double kNan = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    , RefusedVariant,
+    testing::Values(
+        BadCall{"ShiftFromPalette0", [](auto& s) { sheet::ShiftPalette(s, -1, 0, {}, 0, 15); },
+                "palette 0 does not"},
+        BadCall{"ShiftToPalette17", [](auto& s) { sheet::ShiftPalette(s, 0, 16, {}, 0, 15); },
+                "palette 17 does not"},
+        BadCall{"ShiftEntry16", [](auto& s) { sheet::ShiftPalette(s, 0, 1, {}, 0, 16); },
+                "colour 16 does not"},
+        BadCall{"ShiftBackwardsRange", [](auto& s) { sheet::ShiftPalette(s, 0, 1, {}, 9, 3); },
+                "9-3 runs backwards"},
+        BadCall{"ShiftNegativeChroma",
+                [](auto& s) {
+                    sheet::ShiftPalette(s, 0, 1, {0, -0.5, 0}, 0, 15);
+                },
+                "chroma scale of 0 or more"},
+        BadCall{"ShiftNanHue",
+                [](auto& s) {
+                    sheet::ShiftPalette(s, 0, 1, {kNan, 1, 0}, 0, 15);
+                },
+                "finite"},
+        BadCall{"RampPalette17", [](auto& s) { sheet::RampPalette(s, 16, 0, 15); },
+                "palette 17 does not"},
+        BadCall{"RampEntryMinus1", [](auto& s) { sheet::RampPalette(s, 0, -1, 15); },
+                "colour -1 does not"},
+        BadCall{"SwapPalette0", [](auto& s) { sheet::SwapPalettes(s, 3, -1); },
+                "palette 0 does not"}),
+    fixture::CaseName());
+
+TEST_F(PaletteVariants, AFileThatIsNoSheetIsLeftAlone) {
+    Bytes notSheet = fixture::makeSheet();
+    notSheet.resize(4000);
+    load(notSheet);
+    EXPECT_THROW(sheet::SwapPalettes(m_state, 0, 1), sheet::SheetError);
+    EXPECT_THROW(sheet::RampPalette(m_state, 0, 0, 15), sheet::SheetError);
+    EXPECT_THROW(sheet::ShiftPalette(m_state, 0, 1, {10, 1, 0}, 0, 15), sheet::SheetError);
+    EXPECT_EQ(onDisk(), notSheet);
+    EXPECT_TRUE(m_steps.empty());
+}
+
+}  // namespace

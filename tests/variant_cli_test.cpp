@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli_context.h"
+#include "sheet_fixture.h"
+
+namespace {
+
+using fixture::Bytes;
+
+// Expectations below use the layout's numbers directly, not the code's constants.
+std::size_t entryAt(int paletteIndex, int m) {
+    return 54 + 4 * static_cast<std::size_t>(16 * paletteIndex + m);
+}
+
+void setColour(Bytes& bytes, int paletteIndex, int m, int red, int green, int blue) {
+    const std::size_t at = entryAt(paletteIndex, m);
+    bytes[at] = static_cast<std::uint8_t>(blue);
+    bytes[at + 1] = static_cast<std::uint8_t>(green);
+    bytes[at + 2] = static_cast<std::uint8_t>(red);
+}
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun cli(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = cli::runCli(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+class VariantCli : public testing::Test {
+protected:
+    std::string sheetFile(const std::string& name, const Bytes& bytes) {
+        const std::string path = m_folder.file(name);
+        fixture::writeBytes(path, bytes);
+        return path;
+    }
+    fixture::TempFolder m_folder;
+};
+
+TEST_F(VariantCli, SwapEditsEverySheetAndReportsTheOneThatFails) {
+    const Bytes sheet = fixture::makeSheet();
+    const std::string a = sheetFile("a.bmp", sheet);
+    const std::string broken = sheetFile("broken.bmp", Bytes(5000, 1));
+    const std::string b = sheetFile("b.bmp", sheet);
+    const CliRun run = cli({"swap-palettes", "1", "16", a, broken, b});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, a + ": palettes 1 and 16 swapped\n" + b + ": palettes 1 and 16 swapped\n");
+    EXPECT_EQ(run.err, "sheetpal-cli: " + broken +
+                           ": not a 256 × 488 8-bit sheet: 5000 bytes long, not 126006\n");
+
+    // makeSheet's entry e holds blue e, green 7e, red 13e, reserved e ^ 0x5A (mod 256).
+    Bytes expected = sheet;
+    for (int m = 0; m < 16; ++m) {
+        setColour(expected, 0, m, 13 * (240 + m) % 256, 7 * (240 + m) % 256, 240 + m);
+        setColour(expected, 15, m, 13 * m, 7 * m, m);
+    }
+    EXPECT_EQ(fixture::readBytes(a), expected);
+    EXPECT_EQ(fixture::readBytes(b), expected);
+    EXPECT_EQ(fixture::readBytes(broken), Bytes(5000, 1));
+}
+
+TEST_F(VariantCli, RampTakesAPaletteNumberAndTwoColours) {
+    Bytes sheet = fixture::makeSheet();
+    setColour(sheet, 6, 10, 255, 255, 255);
+    setColour(sheet, 6, 14, 0, 0, 0);
+    const std::string path = sheetFile("hero.bmp", sheet);
+    const CliRun run = cli({"ramp", "7", "10", "14", path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, path + ": palette 7 ramped from colour 10 to colour 14\n");
+
+    // Greys at OKLab lightness 3/4, 1/2 and 1/4: sRGB encodings of (L^3) are 173.74, 99.09, 33.53.
+    Bytes expected = sheet;
+    setColour(expected, 6, 11, 174, 174, 174);
+    setColour(expected, 6, 12, 99, 99, 99);
+    setColour(expected, 6, 13, 34, 34, 34);
+    EXPECT_EQ(fixture::readBytes(path), expected);
+}
+
+TEST_F(VariantCli, ShiftCopiesTheEntriesOutsideTheRangeAndShiftsTheRest) {
+    Bytes sheet = fixture::makeSheet();
+    setColour(sheet, 2, 5, 255, 0, 0);
+    setColour(sheet, 2, 6, 255, 0, 0);
+    const std::string path = sheetFile("hero.bmp", sheet);
+    const CliRun run = cli({"shift-palette", "3", "9", "--chroma", "0", "--entries", "5-6", path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, path +
+                           ": palette 9 is palette 3 with colours 5-6 shifted (hue 0, chroma x0, "
+                           "lightness 0)\n");
+
+    // Palette 9 gets palette 3's colours, its own reserved bytes kept; pure red with no chroma is
+    // the grey of OKLab lightness 0.62796, encoded 255 * (1.055 * 0.62796^(3/2.4) - 0.055) =
+    // 136.37.
+    Bytes expected = sheet;
+    for (int m = 0; m < 16; ++m) {
+        for (int byte = 0; byte < 3; ++byte) {
+            expected[entryAt(8, m) + byte] = sheet[entryAt(2, m) + byte];
+        }
+    }
+    setColour(expected, 8, 5, 136, 136, 136);
+    setColour(expected, 8, 6, 136, 136, 136);
+    EXPECT_EQ(fixture::readBytes(path), expected);
+}
+
+TEST_F(VariantCli, ShiftTakesNegativeNumbersAndASingleEntry) {
+    Bytes sheet = fixture::makeSheet();
+    setColour(sheet, 0, 3, 120, 200, 60);
+    const std::string path = sheetFile("hero.bmp", sheet);
+    const CliRun run = cli(
+        {"shift-palette", "1", "1", "--lightness", "-1", "--hue", "-40", "--entries", "3", path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    Bytes expected = sheet;
+    setColour(expected, 0, 3, 0, 0, 0);
+    EXPECT_EQ(fixture::readBytes(path), expected);
+}
+
+TEST_F(VariantCli, UsageErrorsExit2AndTouchNothing) {
+    const Bytes sheet = fixture::makeSheet();
+    const std::string path = sheetFile("hero.bmp", sheet);
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"shift-palette", "0", "2", path},
+             {"shift-palette", "1", "17", path},
+             {"shift-palette", "1", "2", "--entries", "9-3", path},
+             {"shift-palette", "1", "2", "--entries", "3-16", path},
+             {"shift-palette", "1", "2", "--entries", "a-b", path},
+             {"shift-palette", "1", "2", "--entries", "", path},
+             {"shift-palette", "1", "2", "--chroma", "-0.5", path},
+             {"shift-palette", "1", "2", "--hue", "nan", path},
+             {"shift-palette", "1", "2", "--hue", "400", path},
+             {"shift-palette", "1", "2", "--lightness", "1.5", path},
+             {"shift-palette", "1", "2", "--lightness", "x", path},
+             {"shift-palette", "1", "2"},
+             {"ramp", "1", "4", "4", path},
+             {"ramp", "17", "0", "15", path},
+             {"ramp", "1", "0", "16", path},
+             {"ramp", "1", "-1", "15", path},
+             {"ramp", "1", "0", path},
+             {"swap-palettes", "1", "x", path},
+             {"swap-palettes", "0", "1", path},
+             {"swap-palettes", "1", "2"}}) {
+        const CliRun run = cli(args);
+        std::string line;
+        for (const std::string& arg : args) {
+            line += arg + " ";
+        }
+        EXPECT_EQ(run.status, 2) << line;
+        EXPECT_EQ(run.out, "") << line;
+        EXPECT_NE(run.err, "") << line;
+    }
+    EXPECT_EQ(fixture::readBytes(path), sheet);
+    EXPECT_EQ(m_folder.entries(), std::vector<std::string>{"hero.bmp"});
+}
+
+}  // namespace
