@@ -510,7 +510,8 @@ public:
         const std::size_t inodes = disk.inodes().size();
         m_blocks.resize(inodes);
         m_choices.resize(inodes);
-        m_known.assign(inodes, false);
+        m_blocksKnown.assign(inodes, false);
+        m_choicesKnown.assign(inodes, false);
         m_match.assign(m_names.size() * inodes, kUnknown);
         m_copy.assign(m_names.size() * inodes, -1);
     }
@@ -559,33 +560,31 @@ private:
     };
 
     const std::vector<BlockVersions>& blocksOf(int id) {
-        prepare(id);
-        return m_blocks[static_cast<std::size_t>(id)];
+        const auto i = static_cast<std::size_t>(id);
+        if (!m_blocksKnown[i]) {
+            m_blocksKnown[i] = true;
+            m_blocks[i] = blockVersionsOf(m_disk.inodes()[i]);
+        }
+        return m_blocks[i];
     }
 
     // The block choices of an inode tried at this crash point; the first is every block at its
     // durable bytes.
     const std::vector<std::vector<std::uint32_t>>& choicesOf(int id) {
-        prepare(id);
-        return m_choices[static_cast<std::size_t>(id)];
-    }
-
-    void prepare(int id) {
         const auto i = static_cast<std::size_t>(id);
-        if (m_known[i]) {
-            return;
+        if (!m_choicesKnown[i]) {
+            m_choicesKnown[i] = true;
+            std::vector<std::uint32_t> radices;
+            for (const BlockVersions& b : blocksOf(id)) {
+                radices.push_back(static_cast<std::uint32_t>(b.versions.size() + 1));
+            }
+            if (forEachChoice(
+                    radices, m_limits.dataStates, m_random,
+                    [&](const std::vector<std::uint32_t>& c) { m_choices[i].push_back(c); })) {
+                m_report.sampled = true;
+            }
         }
-        m_known[i] = true;
-        m_blocks[i] = blockVersionsOf(m_disk.inodes()[i]);
-        std::vector<std::uint32_t> radices;
-        for (const BlockVersions& b : m_blocks[i]) {
-            radices.push_back(static_cast<std::uint32_t>(b.versions.size() + 1));
-        }
-        if (forEachChoice(
-                radices, m_limits.dataStates, m_random,
-                [&](const std::vector<std::uint32_t>& c) { m_choices[i].push_back(c); })) {
-            m_report.sampled = true;
-        }
+        return m_choices[i];
     }
 
     // The bytes of inode `id` under its choice `c` of blocks.
@@ -856,7 +855,8 @@ private:
     std::vector<int> m_values;
     std::vector<std::vector<BlockVersions>> m_blocks;
     std::vector<std::vector<std::vector<std::uint32_t>>> m_choices;
-    std::vector<bool> m_known;
+    std::vector<bool> m_blocksKnown;
+    std::vector<bool> m_choicesKnown;
     std::map<std::pair<int, std::size_t>, Bytes> m_contents;
     std::vector<std::uint64_t> m_match;
     std::map<std::tuple<std::size_t, int, std::size_t>, std::uint64_t> m_matchWithData;

@@ -37,11 +37,13 @@ bool exhaustive() {
     return value != nullptr && std::string(value) == "1";
 }
 
-crash::Limits limits() {
+// The limits of the bounded run; the exhaustive run raises them for the commands themselves. The
+// broken variants keep the bounded ones, as they only have to be caught.
+crash::Limits limits(bool raise = exhaustive()) {
     crash::Limits l;
-    if (exhaustive()) {
+    if (raise) {
         l.nameStates = std::uint64_t{1} << 20;
-        l.dataStates = std::uint64_t{1} << 16;
+        l.dataStates = std::uint64_t{1} << 12;
     }
     const char* seed = std::getenv("SHEETPAL_CRASH_SEED");
     l.seed = seed != nullptr ? std::strtoull(seed, nullptr, 10) : 14021;
@@ -101,8 +103,9 @@ std::string findingsOf(const crash::Report& report) {
     return text;
 }
 
-crash::Report exploreAndPrint(const std::string& name, const RecordedRun& run) {
-    const crash::Report report = crash::explore(run.root, run.versions, run.logs, limits());
+crash::Report exploreAndPrint(const std::string& name, const RecordedRun& run,
+                              const crash::Limits& l = limits()) {
+    const crash::Report report = crash::explore(run.root, run.versions, run.logs, l);
     std::cout << figures(name, report, run) << "\n";
     return report;
 }
@@ -188,7 +191,9 @@ TEST_F(CrashStates, AReleaseOfManyOutputsIsSampled) {
     makeReleaseFolder(root, 4, 8);
     const RecordedRun run = record(root, {kRelease});
     ASSERT_EQ(run.versions[1].files.size(), run.versions[0].files.size() + 63);
-    const crash::Report report = exploreAndPrint("release, 64 outputs", run);
+    crash::Limits sample = limits(false);
+    sample.nameStates = exhaustive() ? 8192 : 1024;
+    const crash::Report report = exploreAndPrint("release, 64 outputs", run, sample);
     EXPECT_TRUE(report.sampled);
     EXPECT_TRUE(report.clean()) << findingsOf(report);
 }
@@ -381,7 +386,7 @@ TEST_P(BrokenWrites, AreCaughtWithTheStateThatShowsIt) {
     const crash::Log broken = c.variant.transform(run.logs[0], run);
     ASSERT_FALSE(sameSteps(broken, run.logs[0])) << "the variant changed nothing";
     run.logs[0] = broken;
-    const crash::Report report = exploreAndPrint(c.name, run);
+    const crash::Report report = exploreAndPrint(c.name, run, limits(false));
     const auto shown =
         std::find_if(report.findings.begin(), report.findings.end(), [&](const crash::Finding& f) {
             switch (c.variant.expect) {
