@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test run clean bench package lintian sanitize fuzz
+.PHONY: deps configure build test run clean bench package lintian sanitize fuzz crash-states
 
 deps:
 	@scripts/install-deps
@@ -17,6 +17,11 @@ build: configure
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The crash-state explorer with its limits raised: every combination of the release's renames
+# over twenty outputs, and the count of states checked for every command.
+crash-states: build
+	ctest --test-dir $(BUILD_DIR) -C Exhaustive -L crash-exhaustive --output-on-failure -V
 
 # Starts the editor in the build folder on a sample sheet, written there the first time.
 run: build

@@ -14,6 +14,7 @@
 #include "palette_variants.h"
 #include "release_export.h"
 #include "sheet_edits.h"
+#include "undo_history.h"
 
 namespace fault {
 
@@ -32,6 +33,21 @@ void clearPalette(Bytes& bytes, int p) {
 
 void runRelease(sheet::WorkingState& state) {
     sheet::BuildRelease(state, sheet::joinPath(state.WorkFolder, sheet::kRawDemoFolder));
+}
+
+void runImportPalette(sheet::WorkingState& state) {
+    sheet::ImportPalette(state, 6, sheet::joinPath(state.WorkFolder, "palette.pal"));
+}
+
+// The editor's undo of an edit that changed the first colour of palette 4: the history holds
+// the sheet's bytes as they are and as they were before, and the undo writes the earlier back.
+void runUndoWriteBack(sheet::WorkingState& state) {
+    const Bytes now = fixture::readBytes(state.SheetPath);
+    Bytes earlier = now;
+    earlier[kColourTable + kPaletteSize * 4] ^= 0xFF;
+    sheet::UndoHistory history;
+    history.record(state.SheetPath, earlier.data(), now.data(), now.size());
+    history.undo(state);
 }
 
 void runDemoAfterLoad(sheet::WorkingState& state) {
@@ -101,6 +117,11 @@ void makeWorkFolder(const std::string& root) {
     fixture::writeBytes(root + "/release/mage_P2.bmp", Bytes(2614, 0x11));
     fixture::writeBytes(root + "/release/notes.txt", Bytes(10, 'n'));
     fixture::writeBytes(root + "/demosprite.bmp", Bytes(500, 0x44));
+    std::string palette = "JASC-PAL\r\n0100\r\n16\r\n";
+    for (int c = 0; c < 16; ++c) {
+        palette += std::to_string(c * 16) + " " + std::to_string(255 - c) + " 7\r\n";
+    }
+    fixture::writeBytes(root + "/palette.pal", Bytes(palette.begin(), palette.end()));
 }
 
 void PrintTo(const Command& command, std::ostream* out) {
@@ -121,6 +142,12 @@ const std::vector<Command>& commands() {
          }},
         {"ramp_palette", [](auto& s) { sheet::RampPalette(s, 3, 1, 14); }},
         {"swap_palettes", [](auto& s) { sheet::SwapPalettes(s, 0, 9); }},
+        {"entry_colour",
+         [](auto& s) {
+             sheet::SetEntryColour(s, 37, {0x12, 0x34, 0x56});
+         }},
+        {"import_palette", runImportPalette},
+        {"undo_write_back", runUndoWriteBack},
         {"release", runRelease},
         {"demo", [](auto& s) { sheet::MakeDemoSheet(s); }},
         {"demo_after_load", runDemoAfterLoad},

@@ -27,8 +27,8 @@ int openDescriptors();
 
 // A work folder as the commands find it: a loaded sheet "sheet.bmp", two demo sheets with a few
 // sprite palettes in use, their raw sheets with a few portrait palettes in use, a release folder
-// that already holds some outputs of an earlier export (and a file no export writes), and an
-// earlier demo sheet.
+// that already holds some outputs of an earlier export (and a file no export writes), an
+// earlier demo sheet and a palette file "palette.pal" of sixteen colours.
 void makeWorkFolder(const std::string& root);
 
 struct Command {
@@ -39,7 +39,8 @@ struct Command {
 
 void PrintTo(const Command& command, std::ostream* out);
 
-// Every edit, the release export and the demo sheet (plain and after a sheet was read).
+// Every edit, the palette import, the undo write-back, the release export and the demo sheet
+// (plain and after a sheet was read).
 const std::vector<Command>& commands();
 
 // Checks the work folder `root` after a command failed with `message`: the message names a file
