@@ -88,6 +88,10 @@ void PaletteFileMenu::setMenuRunner(MenuRunner runner) {
     m_menuRunner = std::move(runner);
 }
 
+void PaletteFileMenu::addMenuExtension(MenuExtension extension) {
+    m_extensions.push_back(std::move(extension));
+}
+
 void PaletteFileMenu::exportPalette(int paletteIndex) {
     sheet::requireLoaded(m_state);
     if (!m_fileChooser) {
@@ -124,11 +128,23 @@ void PaletteFileMenu::showPaletteMenu(int paletteIndex, const QPoint& globalPosi
     const int number = paletteIndex + 1;
     QAction* exporting = menu.addAction(tr("Export palette %1…").arg(number));
     QAction* importing = menu.addAction(tr("Import palette %1…").arg(number));
+    std::vector<MenuEntry> added;
+    for (const MenuExtension& extension : m_extensions) {
+        for (MenuEntry& entry : extension(menu, paletteIndex)) {
+            added.push_back(std::move(entry));
+        }
+    }
     QAction* picked = m_menuRunner ? m_menuRunner(menu, globalPosition) : nullptr;
+    emit menuClosed();
     if (picked == exporting) {
         m_run([this, paletteIndex] { exportPalette(paletteIndex); });
     } else if (picked == importing) {
         m_run([this, paletteIndex] { importPalette(paletteIndex); });
+    }
+    for (const MenuEntry& entry : added) {
+        if (picked != nullptr && picked == entry.action) {
+            m_run(entry.run);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "sheet_access.h"
 #include "working_state.h"
@@ -18,7 +19,8 @@ namespace ui {
 class SwatchPanel;
 
 // A right click on a palette's swatch rows offers to export that palette to a palette file or to
-// import it from one (JASC-PAL, GIMP or Adobe colour table).
+// import it from one (JASC-PAL, GIMP or Adobe colour table), followed by the entries that other
+// features add for that palette.
 class PaletteFileMenu : public QObject {
     Q_OBJECT
 
@@ -29,6 +31,14 @@ public:
     // Shows a context menu at a screen position and returns the action picked, if any.
     using MenuRunner = std::function<QAction*(QMenu& menu, const QPoint& globalPosition)>;
 
+    // An entry another feature adds to the menu, and what picking it runs (through the runner).
+    struct MenuEntry {
+        QAction* action;
+        std::function<void()> run;
+    };
+    // Adds a feature's entries to the menu of palette `paletteIndex` (0-15).
+    using MenuExtension = std::function<std::vector<MenuEntry>(QMenu& menu, int paletteIndex)>;
+
     // `refresh` redraws the swatches after an import.
     PaletteFileMenu(QWidget& window, sheet::WorkingState& state, SwatchPanel& spriteSwatches,
                     SwatchPanel& portraitSwatches, HandlerRunner run,
@@ -37,12 +47,18 @@ public:
     // The file dialog and the popup menu unless replaced.
     void setPaletteFileChooser(PaletteFileChooser chooser);
     void setMenuRunner(MenuRunner runner);
+    // Entries for every menu from now on, after the ones already added.
+    void addMenuExtension(MenuExtension extension);
 
     // Palette `paletteIndex` (0-15) to or from a chosen file; each may throw sheet::SheetError.
     void exportPalette(int paletteIndex);
     void importPalette(int paletteIndex);
     // Offers "Export palette N…" and "Import palette N…" and runs the one picked.
     void showPaletteMenu(int paletteIndex, const QPoint& globalPosition);
+
+signals:
+    // The menu has closed, whether or not an entry was picked; it runs after this.
+    void menuClosed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +72,7 @@ private:
     std::function<void()> m_refresh;
     PaletteFileChooser m_fileChooser;
     MenuRunner m_menuRunner;
+    std::vector<MenuExtension> m_extensions;
 };
 
 }  // namespace ui

@@ -50,10 +50,33 @@ std::optional<int> SwatchPanel::paletteRowAt(QPoint point) {
     return point.y() / kPaletteRowHeight;
 }
 
+std::optional<int> SwatchPanel::cellAt(QPoint point) {
+    if (!paletteRowAt(point)) {
+        return std::nullopt;
+    }
+    return point.y() / kCellSize * kCellsPerRow + point.x() / kCellSize;
+}
+
+void SwatchPanel::setMarkedCells(std::vector<int> cells) {
+    if (cells != m_marked) {
+        m_marked = std::move(cells);
+        update();
+    }
+}
+
 void SwatchPanel::paintEvent(QPaintEvent* event) {
     m_repaintPending = false;
     QPainter painter(this);
     painter.drawImage(event->rect(), m_surface, event->rect());
+    // A selected cell: a white outline inside a black one, seen on any colour.
+    for (const int i : m_marked) {
+        const QRect cell(kCellSize * (i % kCellsPerRow), kCellSize * (i / kCellsPerRow), kCellSize,
+                         kCellSize);
+        painter.setPen(Qt::black);
+        painter.drawRect(cell.adjusted(0, 0, -1, -1));
+        painter.setPen(Qt::white);
+        painter.drawRect(cell.adjusted(1, 1, -2, -2));
+    }
 }
 
 void SwatchPanel::mousePressEvent(QMouseEvent* event) {
@@ -63,6 +86,11 @@ void SwatchPanel::mousePressEvent(QMouseEvent* event) {
 
 void SwatchPanel::mouseReleaseEvent(QMouseEvent* event) {
     emit mouseReleased(event->button(), event->modifiers(), eventPoint(event));
+    event->accept();
+}
+
+void SwatchPanel::mouseMoveEvent(QMouseEvent* event) {
+    emit mouseMoved(event->buttons(), event->modifiers(), eventPoint(event));
     event->accept();
 }
 

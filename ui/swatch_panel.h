@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 class QMouseEvent;
 class QPaintEvent;
@@ -13,7 +14,8 @@ namespace ui {
 // One panel of colour swatches: 128 colour-table entries as an 8 x 16 grid of 12 x 12 cells,
 // two cell rows per palette. The panel owns a 96 x 193 drawing surface that starts white and
 // keeps what is drawn on it until it is drawn over; it shows that surface and reports presses,
-// releases and double clicks with panel-relative coordinates. What they mean is up to its owner.
+// releases, moves and double clicks with panel-relative coordinates. What they mean is up to its
+// owner.
 class SwatchPanel : public QWidget {
     Q_OBJECT
 
@@ -38,29 +40,39 @@ public:
     // outlines would cover it.
     void drawCell(int i, QRgb colour);
 
+    // Cells (0-127) shown with a selection outline over the surface, which keeps its pixels.
+    void setMarkedCells(std::vector<int> cells);
+    const std::vector<int>& markedCells() const { return m_marked; }
+
     // The drawing surface as it stands.
     const QImage& surface() const { return m_surface; }
 
     // The palette row (0-7 within this panel) under a panel-relative point, or nothing when the
     // point lies outside the grid (left of or above it, at X >= 96 or at Y >= 192).
     static std::optional<int> paletteRowAt(QPoint point);
+    // The cell (0-127) under a panel-relative point, or nothing outside the grid.
+    static std::optional<int> cellAt(QPoint point);
 
     QSize sizeHint() const override { return {kWidth, kHeight}; }
 
 signals:
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point);
     void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point);
+    // The pointer moved with a button held (or anyway, while mouse tracking is on).
+    void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint point);
     void mouseDoubleClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     int m_paletteOffset;
     QImage m_surface;
+    std::vector<int> m_marked;
     // Whether a repaint has been asked for and has not run yet.
     bool m_repaintPending = false;
 };

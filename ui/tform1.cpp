@@ -1,13 +1,11 @@
 #include "tform1.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
-#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
@@ -17,23 +15,19 @@
 #include <exception>
 #include <string>
 
-#include "colour_edit.h"
 #include "demo_sheet.h"
 #include "edit_cycle.h"
 #include "editor_look.h"
-#include "hover_text.h"
 #include "open_picture_dialog.h"
-#include "palette_edits.h"
 #include "outside_change_reload.h"
-#include "palette_file_menu.h"
+#include "palette_edits.h"
+#include "palette_variants.h"
 #include "release_export.h"
 #include "sheet_access.h"
-#include "sheet_drop.h"
 #include "sheet_edits.h"
 #include "sheet_error.h"
 #include "sheet_layout.h"
 #include "swatch_panel.h"
-#include "undo_actions.h"
 #include "window_placement.h"
 
 namespace ui {
@@ -81,35 +75,6 @@ void TForm1::setPictureChooser(PictureChooser chooser) {
 
 void TForm1::setErrorReporter(ErrorReporter reporter) {
     m_reporter = std::move(reporter);
-}
-
-void TForm1::createFeatures() {
-    const HandlerRunner run = [this](const std::function<void()>& handler) { runHandler(handler); };
-    const auto refresh = [this] { RefreshSwatches(); };
-
-    m_openAction = new QAction(tr("Load a spritesheet"), this);
-    m_openAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::Open));
-    addAction(m_openAction);
-    connect(m_openAction, &QAction::triggered, this,
-            [this] { runHandler([this] { chooseAndLoadSheet(); }); });
-
-    m_undoActions = new UndoActions(*this, m_state, run, refresh);
-    m_colourEdit =
-        new ColourEdit(*this, m_state, *m_spriteSwatches, *m_portraitSwatches, run, refresh);
-    m_paletteFileMenu =
-        new PaletteFileMenu(*this, m_state, *m_spriteSwatches, *m_portraitSwatches, run, refresh);
-    m_hoverText =
-        new HoverText(*this, m_state, *m_sheetView, *m_spriteSwatches, *m_portraitSwatches);
-    m_sheetDrop = new SheetDrop(*this, run, [this](const QString& path) { loadSheet(path); });
-    m_outsideChangeReload = new OutsideChangeReload(*this, m_state, run, [this] {
-        ReloadSheetView();
-        RefreshSwatches();
-    });
-
-    connect(this, &TForm1::sheetLoaded, m_undoActions, &UndoActions::sheetLoaded);
-    connect(this, &TForm1::sheetLoaded, m_outsideChangeReload, &OutsideChangeReload::sheetLoaded);
-    connect(m_undoActions, &UndoActions::sheetWritten, m_outsideChangeReload,
-            &OutsideChangeReload::wroteSheet);
 }
 
 void TForm1::placeOnDesktop() {
@@ -209,15 +174,21 @@ void TForm1::pickDragSource(const SwatchPanel& panel, QPoint point) {
     }
 }
 
-void TForm1::dropOnPalette(const SwatchPanel& panel, QPoint point) {
+void TForm1::dropOnPalette(const SwatchPanel& panel, QPoint point,
+                           Qt::KeyboardModifiers modifiers) {
     if (const auto row = SwatchPanel::paletteRowAt(point)) {
         m_state.DragTarget = static_cast<std::uint8_t>(*row + panel.paletteOffset());
-        sheet::CopyPalette(m_state, m_state.DragSource, m_state.DragTarget);
+        if (modifiers.testFlag(Qt::ControlModifier)) {
+            sheet::SwapPalettes(m_state, m_state.DragSource, m_state.DragTarget);
+        } else {
+            sheet::CopyPalette(m_state, m_state.DragSource, m_state.DragTarget);
+        }
     }
     RefreshSwatches();
 }
 
 void TForm1::RefreshSwatches() {
+    emit aboutToShowSheet();
     sheet::readColourTable(m_state);
     const std::uint8_t* table = m_state.WorkBuffer.data();
     const auto colourOf = [table](int entry) {
@@ -231,6 +202,7 @@ void TForm1::RefreshSwatches() {
 }
 
 void TForm1::ReloadSheetView() {
+    emit aboutToShowSheet();
     showPicture(fromNativePath(m_state.SheetPath));
 }
 

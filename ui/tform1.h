@@ -18,11 +18,17 @@ class QShowEvent;
 
 namespace ui {
 
+class ButtonPreview;
 class ColourEdit;
+class DragPreview;
 class HoverText;
+class NewVariant;
 class OutsideChangeReload;
 class PaletteFileMenu;
+class PaletteSwap;
+class RampSelection;
 class SheetDrop;
+class SheetPreview;
 class SwatchPanel;
 class UndoActions;
 
@@ -105,10 +111,18 @@ public:
     PaletteFileMenu& paletteFileMenu() const { return *m_paletteFileMenu; }
     HoverText& hoverText() const { return *m_hoverText; }
     OutsideChangeReload& outsideChangeReload() const { return *m_outsideChangeReload; }
+    SheetPreview& sheetPreview() const { return *m_sheetPreview; }
+    ButtonPreview& buttonPreview() const { return *m_buttonPreview; }
+    DragPreview& dragPreview() const { return *m_dragPreview; }
+    NewVariant& newVariant() const { return *m_newVariant; }
+    RampSelection& rampSelection() const { return *m_rampSelection; }
+    PaletteSwap& paletteSwap() const { return *m_paletteSwap; }
 
 signals:
     // The load command has named a new SheetPath, whether or not its swatches could be drawn.
     void sheetLoaded();
+    // The view or the swatches are about to be drawn again from the file.
+    void aboutToShowSheet();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -116,6 +130,7 @@ protected:
 private:
     void createControls();
     void createFeatures();
+    void createPreviews();
     void placeOnDesktop();
     void setControlTabOrder();
     void wireHandlers();
@@ -123,7 +138,8 @@ private:
     void connectClick(QPushButton* button, std::function<void()> handler);
     // The press and release of either swatch panel: drag one palette onto another.
     void pickDragSource(const SwatchPanel& panel, QPoint point);
-    void dropOnPalette(const SwatchPanel& panel, QPoint point);
+    // Ctrl held at the release swaps the two palettes instead of copying.
+    void dropOnPalette(const SwatchPanel& panel, QPoint point, Qt::KeyboardModifiers modifiers);
     // Shows the picture in `path` in the sheet view, or throws sheet::SheetError naming the file.
     void showPicture(const QString& path);
     void reportError(const QString& message);
@@ -156,6 +172,12 @@ private:
     HoverText* m_hoverText = nullptr;
     SheetDrop* m_sheetDrop = nullptr;
     OutsideChangeReload* m_outsideChangeReload = nullptr;
+    SheetPreview* m_sheetPreview = nullptr;
+    ButtonPreview* m_buttonPreview = nullptr;
+    DragPreview* m_dragPreview = nullptr;
+    NewVariant* m_newVariant = nullptr;
+    RampSelection* m_rampSelection = nullptr;
+    PaletteSwap* m_paletteSwap = nullptr;
 };
 
 }  // namespace ui

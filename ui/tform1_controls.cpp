@@ -140,8 +140,8 @@ void TForm1::wireHandlers() {
                     runHandler([&] { pickDragSource(*panel, at); });
                 });
         connect(panel, &SwatchPanel::mouseReleased, this,
-                [this, panel](Qt::MouseButton, Qt::KeyboardModifiers, QPoint at) {
-                    runHandler([&] { dropOnPalette(*panel, at); });
+                [this, panel](Qt::MouseButton, Qt::KeyboardModifiers modifiers, QPoint at) {
+                    runHandler([&] { dropOnPalette(*panel, at, modifiers); });
                 });
     }
 }

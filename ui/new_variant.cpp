@@ -1,0 +1,60 @@
+#include "new_variant.h"
+
+#include <QMenu>
+#include <QWidget>
+
+#include "edit_cycle.h"
+#include "palette_variants.h"
+#include "variant_dialog.h"
+
+namespace ui {
+
+NewVariant::NewVariant(QWidget& window, sheet::WorkingState& state, PaletteFileMenu& menu,
+                       SheetPreview& preview, std::function<void()> refresh)
+    : QObject(&window),
+      m_window(window),
+      m_state(state),
+      m_preview(preview),
+      m_refresh(std::move(refresh)),
+      m_runner([](VariantDialog& dialog) { return dialog.exec(); }) {
+    menu.addMenuExtension([this](QMenu& shown, int paletteIndex) {
+        QAction* action = shown.addAction(tr("New variant of palette %1…").arg(paletteIndex + 1));
+        return std::vector<PaletteFileMenu::MenuEntry>{
+            {action, [this, paletteIndex] { makeVariant(paletteIndex); }}};
+    });
+}
+
+void NewVariant::setDialogRunner(DialogRunner runner) {
+    m_runner = std::move(runner);
+}
+
+void NewVariant::preview(const VariantDialog& dialog) {
+    const int from = dialog.sourceIndex();
+    const int to = dialog.targetIndex();
+    const int first = dialog.firstEntry();
+    const int last = dialog.lastEntry();
+    const sheet::PaletteShift shift = dialog.shift();
+    m_preview.show([=](std::vector<std::uint8_t>& bytes) {
+        sheet::setColourTable(bytes.data(), sheet::shiftedTable(sheet::colourTableOf(bytes.data()),
+                                                                from, to, shift, first, last));
+    });
+}
+
+void NewVariant::makeVariant(int paletteIndex) {
+    sheet::requireLoaded(m_state);
+    if (!m_runner) {
+        return;
+    }
+    VariantDialog dialog(paletteIndex, &m_window);
+    connect(&dialog, &VariantDialog::changed, this, [this, &dialog] { preview(dialog); });
+    const int result = m_runner(dialog);
+    m_preview.end();
+    if (result != QDialog::Accepted) {
+        return;
+    }
+    sheet::ShiftPalette(m_state, paletteIndex, dialog.targetIndex(), dialog.shift(),
+                        dialog.firstEntry(), dialog.lastEntry());
+    m_refresh();
+}
+
+}  // namespace ui

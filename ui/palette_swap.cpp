@@ -1,0 +1,55 @@
+#include "palette_swap.h"
+
+#include <QInputDialog>
+#include <QMenu>
+
+#include "edit_cycle.h"
+#include "palette_variants.h"
+#include "sheet_layout.h"
+
+namespace ui {
+
+namespace {
+
+std::optional<int> askPalette(QWidget* parent, int number) {
+    bool ok = false;
+    const int other = QInputDialog::getInt(parent, QObject::tr("Swap palettes"),
+                                           QObject::tr("Swap palette %1 with palette:").arg(number),
+                                           number == 1 ? 2 : 1, 1, sheet::kPaletteCount, 1, &ok);
+    return ok ? std::optional<int>(other) : std::nullopt;
+}
+
+}  // namespace
+
+PaletteSwap::PaletteSwap(QWidget& window, sheet::WorkingState& state, PaletteFileMenu& menu,
+                         std::function<void()> refresh)
+    : QObject(&window),
+      m_window(window),
+      m_state(state),
+      m_refresh(std::move(refresh)),
+      m_chooser(askPalette) {
+    menu.addMenuExtension([this](QMenu& shown, int paletteIndex) {
+        QAction* swap = shown.addAction(tr("Swap with palette…"));
+        return std::vector<PaletteFileMenu::MenuEntry>{
+            {swap, [this, paletteIndex] { swapWithChosen(paletteIndex); }}};
+    });
+}
+
+void PaletteSwap::setPaletteChooser(PaletteChooser chooser) {
+    m_chooser = std::move(chooser);
+}
+
+void PaletteSwap::swapWithChosen(int paletteIndex) {
+    sheet::requireLoaded(m_state);
+    if (!m_chooser) {
+        return;
+    }
+    const std::optional<int> other = m_chooser(&m_window, paletteIndex + 1);
+    if (!other) {
+        return;
+    }
+    sheet::SwapPalettes(m_state, paletteIndex, *other - 1);
+    m_refresh();
+}
+
+}  // namespace ui

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <optional>
+
+#include "palette_file_menu.h"
+#include "working_state.h"
+
+class QWidget;
+
+namespace ui {
+
+// "Swap with palette…" in the swatch menu: asks for the other palette and exchanges the two
+// palettes' sixteen colours as one edit.
+class PaletteSwap : public QObject {
+    Q_OBJECT
+
+public:
+    // Asks for the palette number (1-16) to swap palette number `number` with; nothing means
+    // cancelled.
+    using PaletteChooser = std::function<std::optional<int>(QWidget* parent, int number)>;
+
+    // `refresh` redraws the swatches after the swap.
+    PaletteSwap(QWidget& window, sheet::WorkingState& state, PaletteFileMenu& menu,
+                std::function<void()> refresh);
+
+    // A number dialog unless replaced.
+    void setPaletteChooser(PaletteChooser chooser);
+    // Asks for the other palette and swaps palette `paletteIndex` (0-15) with it; may throw
+    // sheet::SheetError.
+    void swapWithChosen(int paletteIndex);
+
+private:
+    QWidget& m_window;
+    sheet::WorkingState& m_state;
+    std::function<void()> m_refresh;
+    PaletteChooser m_chooser;
+};
+
+}  // namespace ui

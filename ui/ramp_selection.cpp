@@ -1,0 +1,114 @@
+#include "ramp_selection.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+
+#include "palette_variants.h"
+#include "sheet_layout.h"
+#include "swatch_panel.h"
+
+namespace ui {
+
+namespace {
+
+// Each palette fills sixteen cells of its panel.
+constexpr int kPalettesCells = sheet::kColoursPerPalette;
+
+}  // namespace
+
+RampSelection::RampSelection(QWidget& window, sheet::WorkingState& state,
+                             SwatchPanel& spriteSwatches, SwatchPanel& portraitSwatches,
+                             PaletteFileMenu& menu, SheetPreview& preview,
+                             std::function<void()> refresh)
+    : QObject(&window),
+      m_state(state),
+      m_spriteSwatches(spriteSwatches),
+      m_portraitSwatches(portraitSwatches),
+      m_preview(preview),
+      m_refresh(std::move(refresh)) {
+    for (SwatchPanel* panel : {&spriteSwatches, &portraitSwatches}) {
+        connect(panel, &SwatchPanel::mousePressed, this,
+                [this, panel](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at) {
+                    pressed(*panel, button, modifiers, at);
+                });
+    }
+    menu.addMenuExtension(
+        [this](QMenu& shown, int paletteIndex) { return menuEntries(shown, paletteIndex); });
+    connect(&menu, &PaletteFileMenu::menuClosed, &m_preview, &SheetPreview::end);
+}
+
+void RampSelection::pressed(const SwatchPanel& panel, Qt::MouseButton button,
+                            Qt::KeyboardModifiers modifiers, QPoint point) {
+    const auto cell = SwatchPanel::cellAt(point);
+    if (button != Qt::LeftButton || !cell) {
+        return;
+    }
+    const int palette = panel.paletteOffset() + *cell / kPalettesCells;
+    const int entry = *cell % kPalettesCells;
+    if (modifiers.testFlag(Qt::ShiftModifier) && m_ends && m_ends->palette == palette &&
+        m_ends->first != entry) {
+        m_ends->second = entry;
+    } else {
+        m_ends = Ends{palette, entry, std::nullopt};
+    }
+    showMarks();
+}
+
+void RampSelection::clear() {
+    m_ends.reset();
+    showMarks();
+}
+
+void RampSelection::showMarks() {
+    std::vector<int> sprite;
+    std::vector<int> portrait;
+    if (m_ends) {
+        const int offset = m_ends->palette % (sheet::kPaletteCount / 2);
+        std::vector<int>& cells = m_ends->palette < sheet::kPaletteCount / 2 ? sprite : portrait;
+        cells.push_back(offset * kPalettesCells + m_ends->first);
+        if (m_ends->second) {
+            cells.push_back(offset * kPalettesCells + *m_ends->second);
+        }
+    }
+    m_spriteSwatches.setMarkedCells(std::move(sprite));
+    m_portraitSwatches.setMarkedCells(std::move(portrait));
+}
+
+std::vector<PaletteFileMenu::MenuEntry> RampSelection::menuEntries(QMenu& menu, int paletteIndex) {
+    if (!m_ends || !m_ends->second || m_ends->palette != paletteIndex) {
+        return {};
+    }
+    QAction* action = menu.addAction(
+        tr("Ramp from colour %1 to colour %2").arg(m_ends->first).arg(*m_ends->second));
+    connect(action, &QAction::hovered, this, &RampSelection::preview);
+    // Another entry highlighted: the ramp is no longer what a click would do.
+    connect(&menu, &QMenu::hovered, this, [this, action](QAction* highlighted) {
+        if (highlighted != action) {
+            m_preview.end();
+        }
+    });
+    return {{action, [this] { ramp(); }}};
+}
+
+void RampSelection::preview() {
+    if (!m_ends || !m_ends->second) {
+        return;
+    }
+    const Ends ends = *m_ends;
+    m_preview.show([ends](std::vector<std::uint8_t>& bytes) {
+        sheet::setColourTable(bytes.data(),
+                              sheet::rampedTable(sheet::colourTableOf(bytes.data()), ends.palette,
+                                                 ends.first, *ends.second));
+    });
+}
+
+void RampSelection::ramp() {
+    if (!m_ends || !m_ends->second) {
+        return;
+    }
+    sheet::RampPalette(m_state, m_ends->palette, m_ends->first, *m_ends->second);
+    m_refresh();
+}
+
+}  // namespace ui

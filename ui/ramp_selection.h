@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <functional>
+#include <optional>
+
+#include "palette_file_menu.h"
+#include "sheet_preview.h"
+#include "working_state.h"
+
+namespace ui {
+
+class SwatchPanel;
+
+// Two entries of one palette picked on the swatches (a click, then a Shift+click) and outlined
+// there; the swatch menu of that palette then offers "Ramp from colour a to colour b", which
+// fills the entries between them with even steps in OKLab as one edit and is previewed while the
+// menu entry is highlighted.
+class RampSelection : public QObject {
+    Q_OBJECT
+
+public:
+    // `refresh` redraws the swatches after the ramp.
+    RampSelection(QWidget& window, sheet::WorkingState& state, SwatchPanel& spriteSwatches,
+                  SwatchPanel& portraitSwatches, PaletteFileMenu& menu, SheetPreview& preview,
+                  std::function<void()> refresh);
+
+    // The selection: a palette index (0-15) and its two entries (0-15) in the order picked.
+    struct Ends {
+        int palette;
+        int first;
+        std::optional<int> second;
+    };
+    std::optional<Ends> selection() const { return m_ends; }
+    void clear();
+
+    // The ramp of the selection; may throw sheet::SheetError.
+    void ramp();
+    // Shows the ramp in the view and the swatches, written to nothing.
+    void preview();
+
+private:
+    void pressed(const SwatchPanel& panel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                 QPoint point);
+    void showMarks();
+    std::vector<PaletteFileMenu::MenuEntry> menuEntries(QMenu& menu, int paletteIndex);
+
+    sheet::WorkingState& m_state;
+    SwatchPanel& m_spriteSwatches;
+    SwatchPanel& m_portraitSwatches;
+    SheetPreview& m_preview;
+    std::function<void()> m_refresh;
+    std::optional<Ends> m_ends;
+};
+
+}  // namespace ui

@@ -1,0 +1,96 @@
+// The window's features beyond its buttons, each a child object wired to the window's controls.
+#include <QAction>
+#include <QCheckBox>
+#include <QKeySequence>
+#include <QPushButton>
+#include <cstdint>
+#include <vector>
+
+#include "button_preview.h"
+#include "colour_edit.h"
+#include "drag_preview.h"
+#include "hover_text.h"
+#include "new_variant.h"
+#include "outside_change_reload.h"
+#include "palette_file_menu.h"
+#include "palette_swap.h"
+#include "ramp_selection.h"
+#include "sheet_drop.h"
+#include "sheet_edits.h"
+#include "sheet_layout.h"
+#include "sheet_preview.h"
+#include "swatch_panel.h"
+#include "tform1.h"
+#include "undo_actions.h"
+
+namespace ui {
+
+void TForm1::createFeatures() {
+    const HandlerRunner run = [this](const std::function<void()>& handler) { runHandler(handler); };
+    const auto refresh = [this] { RefreshSwatches(); };
+
+    m_openAction = new QAction(tr("Load a spritesheet"), this);
+    m_openAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::Open));
+    addAction(m_openAction);
+    connect(m_openAction, &QAction::triggered, this,
+            [this] { runHandler([this] { chooseAndLoadSheet(); }); });
+
+    m_undoActions = new UndoActions(*this, m_state, run, refresh);
+    m_colourEdit =
+        new ColourEdit(*this, m_state, *m_spriteSwatches, *m_portraitSwatches, run, refresh);
+    m_paletteFileMenu =
+        new PaletteFileMenu(*this, m_state, *m_spriteSwatches, *m_portraitSwatches, run, refresh);
+    m_hoverText =
+        new HoverText(*this, m_state, *m_sheetView, *m_spriteSwatches, *m_portraitSwatches);
+    m_sheetDrop = new SheetDrop(*this, run, [this](const QString& path) { loadSheet(path); });
+    m_outsideChangeReload = new OutsideChangeReload(*this, m_state, run, [this] {
+        ReloadSheetView();
+        RefreshSwatches();
+    });
+
+    connect(this, &TForm1::sheetLoaded, m_undoActions, &UndoActions::sheetLoaded);
+    connect(this, &TForm1::sheetLoaded, m_outsideChangeReload, &OutsideChangeReload::sheetLoaded);
+    connect(m_undoActions, &UndoActions::sheetWritten, m_outsideChangeReload,
+            &OutsideChangeReload::wroteSheet);
+    createPreviews();
+}
+
+void TForm1::createPreviews() {
+    const auto refresh = [this] { RefreshSwatches(); };
+    m_sheetPreview =
+        new SheetPreview(*this, m_state, *m_sheetView, *m_spriteSwatches, *m_portraitSwatches);
+    // Whatever draws the sheet again from the file ends the preview first.
+    connect(this, &TForm1::aboutToShowSheet, m_sheetPreview, &SheetPreview::end);
+
+    // Each button's preview is the in-memory pass of its edit, on the layout the check box names
+    // when the preview is shown.
+    const auto palettes = [this](int sprite, int portrait) {
+        return [this, sprite, portrait](std::vector<std::uint8_t>& bytes) {
+            sheet::applyPalettesToBytes(bytes.data(), bytes.size(), sprite - 1, portrait - 1,
+                                        m_oldPortraitBox->isChecked());
+        };
+    };
+    std::vector<ButtonPreview::Entry> entries;
+    for (int n = 1; n <= static_cast<int>(m_paletteButtons.size()); ++n) {
+        entries.push_back({m_paletteButtons[static_cast<std::size_t>(n - 1)],
+                           palettes(n, n + kPortraitPaletteStep)});
+    }
+    entries.push_back({m_nullPaletteButton, palettes(1, 1)});
+    entries.push_back({m_convertLayoutButton, [](std::vector<std::uint8_t>& bytes) {
+                           std::vector<std::uint8_t> band(sheet::kBandBytes);
+                           sheet::moveBandToNewLayout(bytes.data(), band.data());
+                       }});
+    entries.push_back({m_revertLayoutButton, [](std::vector<std::uint8_t>& bytes) {
+                           std::vector<std::uint8_t> band(sheet::kBandBytes);
+                           sheet::moveBandToOldLayout(bytes.data(), band.data());
+                       }});
+    m_buttonPreview = new ButtonPreview(*m_sheetPreview, std::move(entries), this);
+    m_dragPreview = new DragPreview(*m_sheetPreview, *m_spriteSwatches, *m_portraitSwatches, this);
+    m_newVariant = new NewVariant(*this, m_state, *m_paletteFileMenu, *m_sheetPreview, refresh);
+    m_rampSelection = new RampSelection(*this, m_state, *m_spriteSwatches, *m_portraitSwatches,
+                                        *m_paletteFileMenu, *m_sheetPreview, refresh);
+    m_paletteSwap = new PaletteSwap(*this, m_state, *m_paletteFileMenu, refresh);
+    connect(this, &TForm1::sheetLoaded, m_rampSelection, &RampSelection::clear);
+}
+
+}  // namespace ui
