@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+#include <cstdint>
+#include <vector>
+
+#include "feature_fixture.h"
+#include "sheet_preview.h"
+#include "undo_actions.h"
+
+namespace {
+
+using namespace fixture;
+
+using SheetPreviewTest = FeatureTest;
+
+// Palette 2's colours over palette 5, computed from the layout: entries 16-31 to 64-79.
+Bytes withPaletteCopied(Bytes bytes) {
+    for (int m = 0; m < 16; ++m) {
+        for (int b = 0; b < 4; ++b) {
+            bytes[entryAt(64 + m) + b] = bytes[entryAt(16 + m) + b];
+        }
+    }
+    return bytes;
+}
+
+const ui::SheetPreview::Change copyTwoToFive = [](std::vector<std::uint8_t>& bytes) {
+    for (int m = 0; m < 16; ++m) {
+        for (int b = 0; b < 4; ++b) {
+            bytes[entryAt(64 + m) + b] = bytes[entryAt(16 + m) + b];
+        }
+    }
+};
+
+TEST_F(SheetPreviewTest, ThePictureOfABytesImageFollowsTheLayout) {
+    const Bytes bytes = otherSheet();
+    EXPECT_EQ(ui::sheetPicture(bytes).convertToFormat(QImage::Format_RGB32),
+              expectedPicture(bytes));
+    EXPECT_TRUE(ui::sheetPicture(Bytes(bytes.begin(), bytes.begin() + 5000)).isNull());
+}
+
+TEST_F(SheetPreviewTest, APreviewShowsTheChangeWritesNothingAndEscPutsBackTheSheet) {
+    const Bytes before = makeSheet();
+    loadSheet(before, "hero.bmp");
+    const auto inode = inodeOf(m_path);
+    ui::SheetPreview& preview = m_form->sheetPreview();
+
+    ASSERT_TRUE(preview.show(copyTwoToFive));
+    EXPECT_TRUE(preview.active());
+    EXPECT_TRUE(shows(withPaletteCopied(before)));
+    EXPECT_EQ(m_form->windowTitle(), QString::fromUtf8("Spritesheet Editor Beta — preview"));
+    EXPECT_EQ(onDisk(), before);
+    EXPECT_EQ(inodeOf(m_path), inode);
+    EXPECT_FALSE(m_form->undoActions().history().canUndo());
+
+    keys(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_FALSE(preview.active());
+    EXPECT_TRUE(shows(before));
+    EXPECT_EQ(m_form->windowTitle(), "Spritesheet Editor Beta");
+    EXPECT_EQ(onDisk(), before);
+}
+
+TEST_F(SheetPreviewTest, AReloadEndsThePreviewAndShowsTheFile) {
+    const Bytes before = makeSheet();
+    loadSheet(before, "hero.bmp");
+    ASSERT_TRUE(m_form->sheetPreview().show(copyTwoToFive));
+    const Bytes changed = otherSheet();
+    writeBytes(m_path, changed);
+    m_form->ReloadSheetView();
+    m_form->RefreshSwatches();
+    EXPECT_FALSE(m_form->sheetPreview().active());
+    EXPECT_EQ(m_form->windowTitle(), "Spritesheet Editor Beta");
+    EXPECT_TRUE(shows(changed));
+}
+
+TEST_F(SheetPreviewTest, NothingIsShownWithoutASheetOrWhenTheChangeRefuses) {
+    ui::SheetPreview& preview = m_form->sheetPreview();
+    EXPECT_FALSE(preview.show(copyTwoToFive));
+    EXPECT_FALSE(preview.active());
+
+    Bytes notASheet = makeSheet();
+    notASheet.resize(4000);
+    loadSheet(makeSheet(), "hero.bmp");
+    writeBytes(m_path, notASheet);
+    EXPECT_FALSE(preview.show(copyTwoToFive));
+    EXPECT_EQ(m_form->windowTitle(), "Spritesheet Editor Beta");
+    writeBytes(m_path, makeSheet());
+    EXPECT_FALSE(preview.show([](std::vector<std::uint8_t>&) { throw std::runtime_error("no"); }));
+    EXPECT_FALSE(preview.active());
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
+}  // namespace
