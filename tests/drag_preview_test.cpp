@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "drag_preview.h"
+#include "feature_fixture.h"
+#include "sheet_preview.h"
+#include "swatch_panel.h"
+#include "undo_actions.h"
+
+namespace {
+
+using namespace fixture;
+
+// Palette index `target` gets the colours of `source` (all four bytes of each entry, as the
+// copy writes them), or with `swap` the two exchange their blue, green and red bytes.
+Bytes paletteMoved(Bytes bytes, int source, int target, bool swap) {
+    const Bytes before = bytes;
+    for (int m = 0; m < 16; ++m) {
+        for (int b = 0; b < (swap ? 3 : 4); ++b) {
+            bytes[entryAt(16 * target + m) + b] = before[entryAt(16 * source + m) + b];
+            if (swap) {
+                bytes[entryAt(16 * source + m) + b] = before[entryAt(16 * target + m) + b];
+            }
+        }
+    }
+    return bytes;
+}
+
+class DragPreviewTest : public FeatureTest {
+protected:
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons held,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = panel("Image2");
+        QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                          modifiers);
+        QApplication::sendEvent(target, &event);
+    }
+    void ctrl(QEvent::Type type) {
+        QKeyEvent event(type, Qt::Key_Control,
+                        type == QEvent::KeyPress ? Qt::ControlModifier : Qt::NoModifier);
+        QApplication::sendEvent(m_form.get(), &event);
+    }
+    // Palette rows of Image2: palette 1 at y 0-23, palette 4 at y 72-95.
+    const QPoint m_onOne{30, 6};
+    const QPoint m_onFour{30, 80};
+};
+
+TEST_F(DragPreviewTest, TheDragShowsTheCopyThenTheSwapWithCtrlAndNothingOutside) {
+    const Bytes before = makeSheet();
+    loadSheet(before, "hero.bmp");
+    const auto inode = inodeOf(m_path);
+
+    mouse(QEvent::MouseButtonPress, m_onOne, Qt::LeftButton);
+    mouse(QEvent::MouseMove, m_onFour, Qt::LeftButton);
+    EXPECT_EQ(m_form->dragPreview().previewedTarget(), 3);
+    EXPECT_TRUE(shows(paletteMoved(before, 0, 3, false)));
+    EXPECT_EQ(m_form->windowTitle(), QString::fromUtf8("Spritesheet Editor Beta — preview"));
+
+    ctrl(QEvent::KeyPress);
+    EXPECT_TRUE(m_form->dragPreview().swapping());
+    EXPECT_TRUE(shows(paletteMoved(before, 0, 3, true)));
+    ctrl(QEvent::KeyRelease);
+    EXPECT_TRUE(shows(paletteMoved(before, 0, 3, false)));
+
+    // Below the grid the drop would do nothing, and nothing is shown changed.
+    mouse(QEvent::MouseMove, {30, 200}, Qt::LeftButton);
+    EXPECT_FALSE(m_form->sheetPreview().active());
+    EXPECT_TRUE(shows(before));
+    mouse(QEvent::MouseButtonRelease, {30, 200}, Qt::NoButton);
+    EXPECT_TRUE(shows(before));
+    EXPECT_EQ(onDisk(), before);
+    EXPECT_EQ(inodeOf(m_path), inode);
+    EXPECT_FALSE(m_form->undoActions().history().canUndo());
+}
+
+TEST_F(DragPreviewTest, CtrlAtTheReleaseSwapsAsOneUndoStep) {
+    const Bytes before = makeSheet();
+    loadSheet(before, "hero.bmp");
+    mouse(QEvent::MouseButtonPress, m_onOne, Qt::LeftButton);
+    mouse(QEvent::MouseMove, m_onFour, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_TRUE(shows(paletteMoved(before, 0, 3, true)));
+    EXPECT_EQ(onDisk(), before);
+    mouse(QEvent::MouseButtonRelease, m_onFour, Qt::NoButton, Qt::ControlModifier);
+    EXPECT_FALSE(m_form->sheetPreview().active());
+    EXPECT_EQ(onDisk(), paletteMoved(before, 0, 3, true));
+    EXPECT_TRUE(shows(paletteMoved(before, 0, 3, true)));
+    EXPECT_EQ(m_form->undoActions().history().undoSteps(), 1U);
+    undoKey();
+    EXPECT_EQ(onDisk(), before);
+
+    // Without Ctrl the drop copies, as it always has.
+    mouse(QEvent::MouseButtonPress, m_onOne, Qt::LeftButton);
+    mouse(QEvent::MouseMove, m_onFour, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, m_onFour, Qt::NoButton);
+    EXPECT_EQ(onDisk(), paletteMoved(before, 0, 3, false));
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
+}
+
+}  // namespace

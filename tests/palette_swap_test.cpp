@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <optional>
+
+#include "feature_fixture.h"
+#include "palette_swap.h"
+#include "undo_actions.h"
+
+namespace {
+
+using namespace fixture;
+
+class PaletteSwapTest : public FeatureTest {
+protected:
+    PaletteSwapTest() {
+        m_form->paletteSwap().setPaletteChooser([this](QWidget*, int number) {
+            m_asked.push_back(number);
+            return m_other;
+        });
+    }
+    std::optional<int> m_other;
+    std::vector<int> m_asked;
+};
+
+TEST_F(PaletteSwapTest, SwapWithPaletteExchangesTheColoursAsOneUndoStep) {
+    const Bytes before = makeSheet();
+    loadSheet(before, "hero.bmp");
+    m_other = 12;
+    // Palette 3 lies in pixel rows 48-71 of Image2.
+    contextMenu("Image2", {20, 60}, QString::fromUtf8("Swap with palette…"));
+    EXPECT_EQ(m_asked, std::vector<int>{3});
+    Bytes expected = before;
+    for (int m = 0; m < 16; ++m) {
+        for (int b = 0; b < 3; ++b) {
+            expected[entryAt(32 + m) + b] = before[entryAt(176 + m) + b];
+            expected[entryAt(176 + m) + b] = before[entryAt(32 + m) + b];
+        }
+    }
+    EXPECT_EQ(onDisk(), expected);
+    EXPECT_TRUE(shows(expected));
+    EXPECT_EQ(m_form->undoActions().history().undoSteps(), 1U);
+    undoKey();
+    EXPECT_EQ(onDisk(), before);
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
+}
+
+TEST_F(PaletteSwapTest, ACancelledChoiceChangesNothing) {
+    const Bytes before = makeSheet();
+    loadSheet(before, "hero.bmp");
+    m_other.reset();
+    contextMenu("Image3", {20, 20}, QString::fromUtf8("Swap with palette…"));
+    EXPECT_EQ(m_asked, std::vector<int>{9});
+    EXPECT_EQ(onDisk(), before);
+    EXPECT_FALSE(m_form->undoActions().history().canUndo());
+}
+
+}  // namespace
