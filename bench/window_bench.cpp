@@ -1,5 +1,6 @@
 // The window's redisplay after an edit, offscreen: RefreshSwatches and ReloadSheetView of the
-// edited Sheet, beside loading the same file with Qt's image reader.
+// edited Sheet, beside loading the same file with Qt's image reader; and one frame of a live
+// preview (a slider of the variant dialog moved) beside that redisplay.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,9 +12,11 @@
 
 #include "bench_pairs.h"
 #include "palette_edits.h"
+#include "palette_variants.h"
 #include "plain_files.h"
 #include "sample_sheet.h"
 #include "sheet_edits.h"
+#include "sheet_preview.h"
 #include "tform1.h"
 #include "working_state.h"
 
@@ -65,7 +68,41 @@ void imageReader(benchmark::State& state) {
     }
 }
 
+// One preview frame as a moving hue slider draws it: the checked copy of the file, the shifted
+// palette and the picture and swatches shown. Each frame turns the hue a degree further.
+void previewFrame(benchmark::State& state) {
+    if (sheetFile().empty()) {
+        bench::skipWithSystemError(state, "cannot write the sheet");
+        return;
+    }
+    sheet::WorkingState work;
+    ui::TForm1 form(work);
+    form.show();
+    QApplication::processEvents();
+    work.SheetPath = sheetFile();
+    form.RefreshSwatches();
+    form.ReloadSheetView();
+    double hue = 0;
+    for (auto _ : state) {
+        hue = hue >= 180 ? -180 : hue + 1;
+        const sheet::PaletteShift shift{hue, 1.2, 0.05};
+        const bool shown = form.sheetPreview().show([&shift](std::vector<std::uint8_t>& bytes) {
+            sheet::setColourTable(
+                bytes.data(),
+                sheet::shiftedTable(sheet::colourTableOf(bytes.data()), 2, 5, shift, 0, 15));
+        });
+        if (!shown) {
+            state.SkipWithError("the preview cannot be shown");
+            return;
+        }
+    }
+    form.sheetPreview().end();
+}
+
 const bool registered = [] {
+    bench::registerPair({"preview-frame", "one preview frame of the variant dialog (offscreen)",
+                         "RefreshSwatches + ReloadSheetView", 2.0, bench::Clock::Real},
+                        previewFrame, redisplay);
     bench::registerPair({"redisplay", "RefreshSwatches + ReloadSheetView (offscreen)",
                          "QImageReader load of the same file", 3.0, bench::Clock::Real},
                         redisplay, imageReader);
