@@ -1,23 +1,48 @@
 // Draws the editor's window with the sample sheet loaded and saves it as a PNG file:
-//   sheetpal-window-shot OUT.png
+//   sheetpal-window-shot [--variant-dialog | --variant-preview] OUT.png
+// With --variant-dialog it draws the "New variant" dialog of palette 1 with its hue turned, with
+// --variant-preview the window showing that dialog's live preview.
 // It runs on the offscreen platform unless another one is asked for.
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QSlider>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "editor_look.h"
+#include "new_variant.h"
 #include "sample_sheet.h"
 #include "tform1.h"
+#include "variant_dialog.h"
 #include "working_state.h"
 
+namespace {
+
+enum class Shot { Window, VariantDialog, VariantPreview };
+
+// The variant the pictures show: palette 1's hue turned, a little more chroma, a little lighter.
+void chooseVariant(ui::VariantDialog& dialog) {
+    dialog.hueSlider().setValue(150);
+    dialog.chromaSlider().setValue(130);
+    dialog.lightnessSlider().setValue(5);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: sheetpal-window-shot OUT.png\n");
+    Shot shot = Shot::Window;
+    if (argc == 3 && std::strcmp(argv[1], "--variant-dialog") == 0) {
+        shot = Shot::VariantDialog;
+    } else if (argc == 3 && std::strcmp(argv[1], "--variant-preview") == 0) {
+        shot = Shot::VariantPreview;
+    } else if (argc != 2) {
+        std::fprintf(
+            stderr, "usage: sheetpal-window-shot [--variant-dialog | --variant-preview] OUT.png\n");
         return 2;
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
@@ -25,7 +50,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     ui::useEditorStyle(app);
-    const QString out = QString::fromLocal8Bit(argv[1]);
+    const QString out = QString::fromLocal8Bit(argv[argc - 1]);
 
     QTemporaryDir folder;
     if (!folder.isValid()) {
@@ -56,8 +81,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sheetpal-window-shot: %s\n", failure.toLocal8Bit().constData());
         return 1;
     }
-    if (!form.grab().save(out, "PNG")) {
-        std::fprintf(stderr, "sheetpal-window-shot: cannot write %s\n", argv[1]);
+    QPixmap picture;
+    if (shot == Shot::Window) {
+        picture = form.grab();
+    } else {
+        ui::VariantDialog dialog(0, &form);
+        QObject::connect(&dialog, &ui::VariantDialog::changed, &form,
+                         [&] { form.newVariant().preview(dialog); });
+        chooseVariant(dialog);
+        dialog.show();
+        QApplication::processEvents();
+        picture = shot == Shot::VariantDialog ? dialog.grab() : form.grab();
+    }
+    if (!picture.save(out, "PNG")) {
+        std::fprintf(stderr, "sheetpal-window-shot: cannot write %s\n", argv[argc - 1]);
         return 1;
     }
     return 0;
