@@ -1,7 +1,9 @@
 #include "fault_fixture.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -148,9 +150,11 @@ bool checkNothingLost(const std::string& root, const Tree& before, const Tree& a
 }
 
 void preferMemoryFolders() {
+#ifndef _WIN32
     if (access("/dev/shm", W_OK | X_OK) == 0 && fs::is_directory("/dev/shm")) {
         setenv("TMPDIR", "/dev/shm", 1);
     }
+#endif
 }
 
 }  // namespace fault
