@@ -19,7 +19,8 @@ finish() {
   [ "${KEEP_SMOKE:-}" = 1 ] || rm -rf "$root"
 }
 trap finish EXIT
-step() { echo "smoke: $*"; }
+began=$SECONDS
+step() { echo "smoke: [$((SECONDS - began)) s] $*"; }
 
 (cd "$root" && unzip -q "$zip_file")
 program="$(ls -d "$root"/sheetpal-*-windows-x64)"
@@ -89,6 +90,8 @@ cmp "$work/sample.bmp" "$work/copy.bmp"
 step "the window's edit and sheetpal-cli's are the same bytes"
 
 step "screen against the file"
+# The pointer off the window, so that the screen shows the window alone.
+xdotool mousemove 1020 760
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$window")"
 check screen "$screen_file" $((X + 8)) $((Y + 32)) "$work/sample.bmp" "$root/sheet-view.ppm"
@@ -115,4 +118,4 @@ open(out, "wb").write(png)
 PY
   step "screenshot of the window in $SMOKE_SHOT"
 fi
-step "passed in $((SECONDS - start)) s"
+step "passed"
