@@ -45,7 +45,8 @@ Tree snapshot(const std::string& root) {
     Tree tree;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (entry.is_regular_file()) {
-            tree[fs::relative(entry.path(), root).string()] = fixture::readBytes(entry.path());
+            tree[fs::relative(entry.path(), root).generic_string()] =
+                fixture::readBytes(entry.path().string());
         }
     }
     return tree;
