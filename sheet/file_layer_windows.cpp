@@ -560,7 +560,10 @@ std::string FileLayer::currentFolder() const {
         fail(".", "cannot find the current folder", lastError());
     }
     buffer.resize(length);
-    return withoutLongPrefix(buffer);
+    // With forward slashes, as joinPath() adds them and as Qt gives paths back.
+    std::string folder = withoutLongPrefix(buffer);
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    return folder;
 }
 
 namespace {

@@ -46,8 +46,10 @@ TempFolder::TempFolder() {
         const fs::path candidate =
             fs::temp_directory_path() /
             ("sheetpal-test-" + std::to_string(random()) + "-" + std::to_string(serial++));
+        // With forward slashes, as Qt gives paths back.
         if (fs::create_directory(candidate)) {
-            m_path = utf8Of(candidate);
+            const std::u8string generic = candidate.generic_u8string();
+            m_path.assign(generic.begin(), generic.end());
         }
     }
     if (m_path.empty()) {
