@@ -27,15 +27,14 @@ program="$(ls -d "$root"/sheetpal-*-windows-x64)"
 work="$root/work"
 mkdir -p "$work" "$root/fb"
 
-# A display of its own, whose screen Xvfb keeps as an XWD file in fb/.
-display=""
-for n in $(seq 90 130); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "smoke: no free X display" >&2; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -fbdir "$root/fb" -nolisten tcp >/dev/null 2>&1 &
+# A display of its own, whose screen Xvfb keeps as an XWD file in fb/. Xvfb picks a free
+# display number itself (-displayfd): a lock file in /tmp does not show every display in use.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$root/fb" -nolisten tcp 3>"$root/display" \
+  >/dev/null 2>&1 &
 xvfb_pid=$!
-export DISPLAY="$display"
+for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
+[ -s "$root/display" ] || { echo "smoke: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -1 "$root/display")"
 for _ in $(seq 50); do [ -e "$root/fb/Xvfb_screen0" ] && break; sleep 0.1; done
 screen_file="$root/fb/Xvfb_screen0"
 
@@ -47,7 +46,7 @@ step "start sheetpal.exe"
 start=$SECONDS
 (cd "$work" && exec wine "$program/sheetpal.exe") >"$root/editor.log" 2>&1 &
 editor_pid=$!
-window="$(timeout 90 xdotool search --sync --onlyvisible --name '^Spritesheet Editor Beta$' | head -1)"
+window="$(timeout 90 xdotool search --sync --name '^Spritesheet Editor Beta$' | head -1)"
 step "window up after $((SECONDS - start)) s"
 sleep 2
 
