@@ -71,3 +71,44 @@ fuzz: deps
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# Windows: both programs cross-built with MinGW-w64 against a Qt for Windows, in a build of their
+# own. The Qt is SHEETPAL_QT_WINDOWS when set, else ../shared/qt6-mingw-6.4.2 beside the checkout
+# (or beside the main checkout, for a linked working tree), else the one scripts/build-qt-windows
+# leaves in the cache.
+WINDOWS_DIR ?= build-windows
+QT_WINDOWS_CACHE ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/sheetpal/qt6-mingw-6.4.2
+QT_WINDOWS_MAIN := $(abspath $(dir $(shell git rev-parse --path-format=absolute --git-common-dir 2>/dev/null))../shared/qt6-mingw-6.4.2)
+QT_WINDOWS ?= $(or $(SHEETPAL_QT_WINDOWS),$(firstword $(wildcard $(abspath ../shared/qt6-mingw-6.4.2) $(QT_WINDOWS_MAIN) $(QT_WINDOWS_CACHE))))
+WINDOWS_JOBS ?= 2
+
+WINE_PREFIX ?= $(CURDIR)/$(WINDOWS_DIR)/wine-prefix
+
+.PHONY: windows windows-deps windows-configure windows-package windows-test windows-smoke
+
+windows-deps:
+	@scripts/install-deps --windows
+
+windows-configure: windows-deps
+	@if [ -z "$(QT_WINDOWS)" ] || [ ! -d "$(QT_WINDOWS)/lib/cmake/Qt6" ]; then \
+	  echo "No Qt for Windows found: set SHEETPAL_QT_WINDOWS to one, put it in ../shared/qt6-mingw-6.4.2," >&2; \
+	  echo "or build it into $(QT_WINDOWS_CACHE) with scripts/build-qt-windows (about an hour on 2 cores)." >&2; \
+	  exit 1; fi
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DSHEETPAL_QT_WINDOWS=$(QT_WINDOWS) \
+		-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake $(CMAKE_FLAGS)
+
+windows: windows-configure
+	cmake --build $(WINDOWS_DIR) -j $(WINDOWS_JOBS)
+
+windows-package: windows
+	cmake --build $(WINDOWS_DIR) --target windows-package
+
+# The core, command-line and window suites as Windows programs under Wine (the window's on Qt's
+# offscreen platform), with one Wine server for all of them.
+windows-test: windows
+	scripts/with-wine $(WINE_PREFIX) ctest --test-dir $(WINDOWS_DIR) --output-on-failure
+
+# The editor from the unpacked zip on an Xvfb display, driven with xdotool.
+windows-smoke: windows-package
+	scripts/with-wine $(WINE_PREFIX) tests/windows_smoke.sh $(WINDOWS_DIR)/sheetpal-*-windows-x64.zip

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "cli_context.h"
+#include "command_line.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    sheet::useUtf8Console();
+    const std::vector<std::string> args = sheet::programArguments(argc, argv);
     return cli::runCli(args, std::cout, std::cerr);
 }

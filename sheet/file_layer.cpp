@@ -7,15 +7,28 @@
 
 namespace sheet {
 
+namespace {
+
+// Windows takes a backslash as a separator as well.
+bool isSeparator(char c) {
+#ifdef _WIN32
+    return c == '/' || c == '\\';
+#else
+    return c == '/';
+#endif
+}
+
+}  // namespace
+
 std::string joinPath(const std::string& folder, const std::string& relative) {
     if (folder.empty()) {
         return relative;
     }
     std::string rel = relative;
-    while (!rel.empty() && rel.front() == '/') {
+    while (!rel.empty() && isSeparator(rel.front())) {
         rel.erase(rel.begin());
     }
-    if (folder.back() == '/') {
+    if (isSeparator(folder.back())) {
         return folder + rel;
     }
     return folder + "/" + rel;
@@ -23,10 +36,15 @@ std::string joinPath(const std::string& folder, const std::string& relative) {
 
 std::string baseName(const std::string& path) {
     std::string trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '/') {
+    while (trimmed.size() > 1 && isSeparator(trimmed.back())) {
         trimmed.pop_back();
     }
-    const auto slash = trimmed.find_last_of('/');
+    auto slash = std::string::npos;
+    for (std::size_t i = 0; i < trimmed.size(); ++i) {
+        if (isSeparator(trimmed[i])) {
+            slash = i;
+        }
+    }
     return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
 }
 

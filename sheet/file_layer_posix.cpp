@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "command_line.h"
 #include "sheet_error.h"
 
 namespace sheet {
@@ -288,5 +289,11 @@ std::string FileLayer::currentFolder() const {
     buffer.resize(std::strlen(buffer.c_str()));
     return buffer;
 }
+
+std::vector<std::string> programArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+void useUtf8Console() {}
 
 }  // namespace sheet

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -28,17 +30,36 @@ CliRun cli(const std::vector<std::string>& args) {
     return {status, out.str(), err.str()};
 }
 
+// One argument as the shell takes it.
+std::string quoted(const std::string& arg) {
+#ifdef _WIN32
+    return "\"" + arg + "\"";
+#else
+    return "'" + arg + "'";
+#endif
+}
+
 // Runs the real binary through the shell and returns its exit status and its stderr.
 CliRun binary(const std::string& args) {
+#ifdef _WIN32
+    // cmd.exe drops the outer pair of quotes of a command that starts with one.
+    const std::string command = "\"" + quoted(SHEETPAL_CLI) + " " + args + " 2>&1 >NUL\"";
+    FILE* pipe = _popen(command.c_str(), "r");
+#else
     const std::string command = std::string(SHEETPAL_CLI) + " " + args + " 2>&1 >/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
+#endif
     std::string err;
     char chunk[256];
     while (pipe != nullptr && fgets(chunk, sizeof chunk, pipe) != nullptr) {
         err += chunk;
     }
+#ifdef _WIN32
+    return {pipe != nullptr ? _pclose(pipe) : -1, "", err};
+#else
     const int raw = pipe != nullptr ? pclose(pipe) : -1;
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", err};
+#endif
 }
 
 class Cli : public testing::Test {
@@ -197,12 +218,12 @@ TEST_F(Cli, SampleWritesASheetThatEveryEditVisiblyChanges) {
 TEST_F(Cli, TheProgramExitsWithTheRightStatus) {
     const std::string good = sheetFile("good.bmp", fixture::makeSheet());
     const std::string bad = m_folder.file("missing.bmp");
-    EXPECT_EQ(binary("convert-new '" + good + "'").status, 0);
-    const CliRun failed = binary("convert-new '" + good + "' '" + bad + "'");
+    EXPECT_EQ(binary("convert-new " + quoted(good)).status, 0);
+    const CliRun failed = binary("convert-new " + quoted(good) + " " + quoted(bad));
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.err, "sheetpal-cli: " + bad +
                               ": cannot open for reading and writing: No such file or directory\n");
-    EXPECT_EQ(binary("palettes 12 '" + good + "'").status, 2);
+    EXPECT_EQ(binary("palettes 12 " + quoted(good)).status, 2);
     EXPECT_EQ(binary("--version").status, 0);
 }
 

@@ -1,7 +1,9 @@
 #include "fault_fixture.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -61,7 +63,8 @@ Tree snapshot(const std::string& root) {
     Tree tree;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (entry.is_regular_file()) {
-            tree[fs::relative(entry.path(), root).string()] = fixture::readBytes(entry.path());
+            tree[fs::relative(entry.path(), root).generic_string()] =
+                fixture::readBytes(entry.path().string());
         }
     }
     return tree;
@@ -183,9 +186,11 @@ bool checkNothingLost(const std::string& root, const Tree& before, const Tree& a
 }
 
 void preferMemoryFolders() {
+#ifndef _WIN32
     if (access("/dev/shm", W_OK | X_OK) == 0 && fs::is_directory("/dev/shm")) {
         setenv("TMPDIR", "/dev/shm", 1);
     }
+#endif
 }
 
 }  // namespace fault

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -24,11 +27,13 @@ std::string messageOf(const std::function<void()>& step) {
     return "no error";
 }
 
+#ifndef _WIN32
 mode_t modeOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(stat(path.c_str(), &st), 0);
     return st.st_mode & 07777;
 }
+#endif
 
 TEST(JoinPath, PutsExactlyOneSeparatorBetween) {
     EXPECT_EQ(sheet::joinPath("/home/mod", "raw demo/"), "/home/mod/raw demo/");
@@ -116,6 +121,8 @@ TEST_F(FileLayer, RecordsTheStepsThatChangeTheDisk) {
     EXPECT_EQ(log[4].path, m_folder.path());
 }
 
+// POSIX permissions and symbolic links; the Windows attributes have a suite of their own.
+#ifndef _WIN32
 TEST_F(FileLayer, ASafeWriteKeepsPermissionsAndLeavesNothingBehind) {
     fixture::writeBytes(m_path, Bytes(100, 1));
     ASSERT_EQ(chmod(m_path.c_str(), 0640), 0);
@@ -135,7 +142,7 @@ TEST_F(FileLayer, ANewFileGetsTheUsualPermissions) {
 }
 
 TEST_F(FileLayer, ASymbolicLinkStaysALinkAndItsTargetIsReplaced) {
-    ASSERT_EQ(mkdir(m_folder.file("art").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(m_folder.file("art")));
     const std::string target = m_folder.file("art/real.bmp");
     fixture::writeBytes(target, Bytes(10, 1));
     ASSERT_EQ(symlink("art/real.bmp", m_path.c_str()), 0);
@@ -147,6 +154,7 @@ TEST_F(FileLayer, ASymbolicLinkStaysALinkAndItsTargetIsReplaced) {
     EXPECT_EQ(fixture::readBytes(target), next);
     EXPECT_EQ(m_folder.entries("art"), std::vector<std::string>{"real.bmp"});
 }
+#endif
 
 // A safe write takes these steps in order: create, write, flush, close, rename, folder flush.
 struct WriteFault {
@@ -186,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A batch of safe writes with the folder flush left for later: every file is in place at
 // once, and the flush that follows is one step per folder, whose failure names the first file.
 TEST_F(FileLayer, DeferredFolderFlushesRunOncePerFolder) {
-    ASSERT_EQ(mkdir(m_folder.file("release").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(m_folder.file("release")));
     const std::string first = m_folder.file("release/hero_S1.bmp");
     const std::string second = m_folder.file("release/hero_P1.bmp");
     const Bytes next(2614, 6);
@@ -297,7 +305,7 @@ TEST(FileLayerBatch, AnUncommittedBatchIsRemoved) {
 
 TEST_F(FileLayer, ListsEntriesAndTellsFilesFromFolders) {
     fixture::writeBytes(m_path, Bytes(1, 0));
-    ASSERT_EQ(mkdir(m_folder.file("sub.bmp").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(m_folder.file("sub.bmp")));
     auto entries = m_files.listFolder(m_folder.path());
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return a.name < b.name; });

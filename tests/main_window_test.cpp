@@ -158,7 +158,7 @@ TEST_F(MainWindow, TabOrderFollowsTheDesign) {
 }
 
 TEST_F(MainWindow, StartsEmptyBlackAndWhiteWithWorkFolderSet) {
-    EXPECT_EQ(m_state.WorkFolder, std::filesystem::current_path().string());
+    EXPECT_EQ(m_state.WorkFolder, std::filesystem::current_path().generic_string());
     EXPECT_TRUE(m_state.SheetPath.empty());
     EXPECT_TRUE(m_messages.isEmpty());
 

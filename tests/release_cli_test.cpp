@@ -92,8 +92,15 @@ TEST(ReleaseCli, ProgramWorksOnTheCurrentFolder) {
     WorkFolder folder;
     fixture::writeBytes(folder.demo("hero.bmp"), sheetUsing(0, 15));
     fixture::writeBytes(folder.raw("hero.bmp"), sheetUsing(0, 15));
+#ifdef _WIN32
+    // cmd.exe drops the outer pair of quotes of a command that starts with one.
+    const std::string command = "\"cd /d \"" + folder.path() + "\" && \"" + SHEETPAL_CLI +
+                                "\" release > out.txt && \"" + SHEETPAL_CLI +
+                                "\" demo >> out.txt\"";
+#else
     const std::string command = "cd '" + folder.path() + "' && '" + SHEETPAL_CLI +
                                 "' release > out.txt && '" + SHEETPAL_CLI + "' demo >> out.txt";
+#endif
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(folder.entries("release"), (std::vector<std::string>{"hero_P8.bmp", "hero_S1.bmp"}));
     EXPECT_EQ(fixture::readBytes(folder.release("hero_P8.bmp")).size(), kPortraitSize);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -101,14 +100,11 @@ TEST_F(SheetEdits, CopyPaletteChangesExactlyTheTargetsBytes) {
 TEST_F(SheetEdits, CopyPaletteOntoItselfRewritesTheSheetUnchanged) {
     load(fixture::makeSheet());
     const Bytes before = onDisk();
-    struct stat old {};
-    ASSERT_EQ(stat(m_path.c_str(), &old), 0);
+    const auto old = fixture::fileIdOf(m_path);
     sheet::CopyPalette(m_state, 9, 9);
     EXPECT_EQ(onDisk(), before);
-    // The safe write-back replaces the file, so a rewrite shows as a new inode.
-    struct stat now {};
-    ASSERT_EQ(stat(m_path.c_str(), &now), 0);
-    EXPECT_NE(now.st_ino, old.st_ino);
+    // The safe write-back replaces the file, so a rewrite shows as a new file.
+    EXPECT_NE(fixture::fileIdOf(m_path), old);
 }
 
 TEST_F(SheetEdits, ConvertMovesTheBandToTheTopRowsAndShiftsTheRest) {

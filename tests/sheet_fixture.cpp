@@ -1,43 +1,86 @@
 #include "sheet_fixture.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace fixture {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The suites' paths are UTF-8, as the program's are; a path object takes them as such on
+// every platform (on Windows a plain string would be read in the local code page).
+fs::path pathOf(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string utf8Of(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+}  // namespace
+
 TempFolder::TempFolder() {
+#ifdef _WIN32
+    // No mkdtemp here: a name made of the process and a counter, taken if it is still free.
+    static unsigned serial = 0;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+        const fs::path candidate =
+            fs::temp_directory_path() /
+            ("sheetpal-test-" + std::to_string(random()) + "-" + std::to_string(serial++));
+        // With forward slashes, as Qt gives paths back.
+        if (fs::create_directory(candidate)) {
+            const std::u8string generic = candidate.generic_u8string();
+            m_path.assign(generic.begin(), generic.end());
+        }
+    }
+    if (m_path.empty()) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+#else
     std::string pattern = (fs::temp_directory_path() / "sheetpal-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a temporary folder");
     }
     m_path = pattern;
+#endif
 }
 
 TempFolder::~TempFolder() {
     std::error_code ignored;
     // Give back write access to anything a test locked, so that removal succeeds.
-    for (auto it = fs::recursive_directory_iterator(m_path, ignored);
+    for (auto it = fs::recursive_directory_iterator(pathOf(m_path), ignored);
          it != fs::recursive_directory_iterator(); it.increment(ignored)) {
         if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
         }
     }
-    fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(m_path, ignored);
+    fs::permissions(pathOf(m_path), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(pathOf(m_path), ignored);
 }
 
 std::vector<std::string> TempFolder::entries(const std::string& sub) const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(sub.empty() ? m_path : file(sub))) {
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(pathOf(sub.empty() ? m_path : file(sub)))) {
+        names.push_back(utf8Of(entry.path().filename()));
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -96,7 +139,7 @@ void setLe16(Bytes& bytes, std::size_t offset, std::uint16_t value) {
 }
 
 void writeBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(pathOf(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     if (!out) {
@@ -105,7 +148,7 @@ void writeBytes(const std::string& path, const Bytes& bytes) {
 }
 
 Bytes readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(pathOf(path), std::ios::binary);
     if (!in) {
         throw std::runtime_error("cannot read " + path);
     }
@@ -114,7 +157,31 @@ Bytes readBytes(const std::string& path) {
 
 bool fileExists(const std::string& path) {
     std::error_code ignored;
-    return fs::exists(fs::symlink_status(path, ignored));
+    return fs::exists(fs::symlink_status(pathOf(path), ignored));
+}
+
+unsigned long long fileIdOf(const std::string& path) {
+#ifdef _WIN32
+    const std::wstring wide = pathOf(path).wstring();
+    const HANDLE file = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool found = file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &info);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+    }
+    if (!found) {
+        throw std::runtime_error("cannot look up " + path);
+    }
+    return (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+#else
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        throw std::runtime_error("cannot stat " + path);
+    }
+    return static_cast<unsigned long long>(st.st_ino);
+#endif
 }
 
 std::vector<std::size_t> differingOffsets(const Bytes& a, const Bytes& b) {

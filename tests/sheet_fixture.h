@@ -42,6 +42,9 @@ void setLe16(Bytes& bytes, std::size_t offset, std::uint16_t value);
 void writeBytes(const std::string& path, const Bytes& bytes);
 Bytes readBytes(const std::string& path);
 bool fileExists(const std::string& path);
+// The number that tells the file apart on its disk (the inode on POSIX systems, the file index
+// on Windows): it changes whenever the file is replaced.
+unsigned long long fileIdOf(const std::string& path);
 
 // Names a parameterised test after its case's `name` member.
 struct CaseName {

@@ -1,7 +1,5 @@
 #include "window_fixture.h"
 
-#include <sys/stat.h>
-
 #include <QAbstractButton>
 #include <QDir>
 #include <QPixmap>
@@ -68,11 +66,7 @@ QImage grabbed(QWidget* widget) {
 }
 
 unsigned long long inodeOf(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) {
-        throw std::runtime_error("cannot stat " + path);
-    }
-    return static_cast<unsigned long long>(st.st_ino);
+    return fileIdOf(path);
 }
 
 }  // namespace fixture

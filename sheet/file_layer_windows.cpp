@@ -1,0 +1,630 @@
+// The file layer on Windows: the only file of the program that calls the Windows API. Paths are
+// UTF-8 everywhere else and become UTF-16 here, at the call.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <cwchar>
+
+#include "command_line.h"
+#include "file_layer.h"
+#include "sheet_error.h"
+
+namespace sheet {
+
+namespace {
+
+// The reason a step failed: a C library error number, as the fault seam gives, or a Windows
+// error code, as the system gives.
+struct Reason {
+    bool fromSystem = false;
+    int posix = 0;
+    DWORD windows = 0;
+};
+
+Reason posixReason(int error) {
+    return {false, error, 0};
+}
+
+Reason lastError() {
+    return {true, 0, GetLastError()};
+}
+
+std::string utf8(const wchar_t* text, std::size_t length) {
+    if (length == 0) {
+        return {};
+    }
+    const int wideLength = static_cast<int>(length);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text, wideLength, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(std::max(size, 0)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, wideLength, out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+std::string utf8(const std::wstring& text) {
+    return utf8(text.c_str(), text.size());
+}
+
+std::wstring utf16(const std::string& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int length = static_cast<int>(text.size());
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(std::max(size, 0)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), length, out.data(), size);
+    return out;
+}
+
+// The C library error whose wording says the same as a common Windows error, or 0.
+int posixEquivalent(DWORD code) {
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+            return EACCES;
+        case ERROR_WRITE_PROTECT:
+            return EROFS;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return EEXIST;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        case ERROR_DIRECTORY:
+            return ENOTDIR;
+        case ERROR_DIR_NOT_EMPTY:
+            return ENOTEMPTY;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return ENAMETOOLONG;
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+            return ENOMEM;
+        case ERROR_TOO_MANY_OPEN_FILES:
+            return EMFILE;
+        case ERROR_NOT_SAME_DEVICE:
+            return EXDEV;
+        default:
+            return 0;
+    }
+}
+
+// The system's own sentence for `code`, in UTF-8, without its closing full stop.
+std::string systemMessage(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPWSTR>(&text),
+        0, nullptr);
+    std::string message = length > 0 ? utf8(text, length) : std::string();
+    if (text != nullptr) {
+        LocalFree(text);
+    }
+    while (!message.empty() && std::strchr(" .\r\n", message.back()) != nullptr) {
+        message.pop_back();
+    }
+    return message.empty() ? "Windows error " + std::to_string(code) : message;
+}
+
+std::string reasonText(const Reason& reason) {
+    if (!reason.fromSystem) {
+        return std::strerror(reason.posix);
+    }
+    if (reason.windows == ERROR_SHARING_VIOLATION || reason.windows == ERROR_LOCK_VIOLATION ||
+        reason.windows == ERROR_USER_MAPPED_FILE) {
+        return "another program is using it";
+    }
+    if (const int error = posixEquivalent(reason.windows); error != 0) {
+        return std::strerror(error);
+    }
+    return systemMessage(reason.windows);
+}
+
+[[noreturn]] void fail(const std::string& path, const std::string& what, const Reason& reason) {
+    throw SheetError(path + ": " + what + ": " + reasonText(reason));
+}
+
+bool isSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+// The folder part of `path`, as written in it: "." for a bare name, the root kept whole.
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of("/\\");
+    if (slash == std::string::npos) {
+        if (path.size() >= 2 && path[1] == ':') {
+            return path.substr(0, 2);
+        }
+        return ".";
+    }
+    if (slash == 0 || (slash == 2 && path[1] == ':')) {
+        return path.substr(0, slash + 1);
+    }
+    return path.substr(0, slash);
+}
+
+// Where a folder's path starts to need the long-path form: a folder's own limit, which is
+// MAX_PATH less room for an 8.3 file name; files can go up to MAX_PATH.
+constexpr std::size_t kShortPathLimit = MAX_PATH - 12;
+
+// `path` as the Windows API takes it. A path that is long, or whose full form is long, is made
+// absolute and given the \\?\ prefix, which lifts the MAX_PATH limit; the prefix also turns off
+// the API's own clean-up of the path, which the full form has had already.
+std::wstring apiPath(const std::string& path) {
+    std::wstring wide = utf16(path);
+    if (wide.rfind(L"\\\\?\\", 0) == 0 || wide.rfind(L"\\\\.\\", 0) == 0) {
+        return wide;
+    }
+    const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (needed == 0 || needed <= kShortPathLimit) {
+        return wide;
+    }
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) {
+        return wide;
+    }
+    full.resize(length);
+    if (full.rfind(L"\\\\", 0) == 0) {
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    }
+    if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') {
+        return L"\\\\?\\" + full;
+    }
+    return wide;
+}
+
+// A name beside the target that starts with a dot and never ends in ".bmp"; the process id,
+// the clock and the layer's own serial number keep concurrent writers apart.
+std::string temporaryName(const std::string& target, unsigned serial) {
+    const auto ticks = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    std::string name = FileLayer::kTempPrefix;
+    name.append(baseName(target)).append(".").append(std::to_string(GetCurrentProcessId()));
+    name.append("-").append(std::to_string(ticks % 1000000007ULL));
+    name.append("-").append(std::to_string(serial)).append(FileLayer::kTempSuffix);
+    if (target.find_first_of("/\\") == std::string::npos) {
+        return name;
+    }
+    const std::string folder = folderOf(target);
+    return isSeparator(folder.back()) ? folder + name : joinPath(folder, name);
+}
+
+// Closes `handle` after a close step that `injected` says was made to fail, and says whether
+// the step failed, with its reason in `reason`. The handle is released either way.
+bool closeFails(HANDLE handle, bool injected, Reason& reason) {
+    const int injectedError = errno;
+    if (!CloseHandle(handle)) {
+        reason = lastError();
+        return true;
+    }
+    if (injected) {
+        reason = posixReason(injectedError);
+        return true;
+    }
+    return false;
+}
+
+// What the system holds about an entry, without following a link; false when there is none.
+bool attributesOf(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA& data) {
+    return GetFileAttributesExW(apiPath(path).c_str(), GetFileExInfoStandard, &data) != 0;
+}
+
+bool isFolderAttribute(DWORD attributes) {
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// A path the system gave back, without the \\?\ prefix when it has one.
+std::string withoutLongPrefix(const std::wstring& path) {
+    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+        return utf8(L"\\\\" + path.substr(8));
+    }
+    if (path.rfind(L"\\\\?\\", 0) == 0) {
+        return utf8(path.substr(4));
+    }
+    return utf8(path);
+}
+
+// Where a write to `path` must land: the final target of a symbolic link or junction, else
+// the path itself.
+std::string resolveTarget(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!attributesOf(path, data) || (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        return path;
+    }
+    const HANDLE handle = CreateFileW(apiPath(path).c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        fail(path, "cannot follow the symbolic link", lastError());
+    }
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
+                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length >= final.size()) {
+        final.assign(length + 1, L'\0');
+        length = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
+                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    }
+    const Reason reason = lastError();
+    CloseHandle(handle);
+    if (length == 0 || length >= final.size()) {
+        fail(path, "cannot follow the symbolic link", reason);
+    }
+    final.resize(length);
+    return withoutLongPrefix(final);
+}
+
+// Whether another program holds `path` open in a way that keeps it from being replaced: a
+// handle that does not share deletion, which a rename over the file needs.
+bool heldByAnotherProgram(const std::string& path) {
+    const HANDLE handle = CreateFileW(apiPath(path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return GetLastError() == ERROR_SHARING_VIOLATION;
+    }
+    CloseHandle(handle);
+    return false;
+}
+
+// The most bytes one ReadFile or WriteFile call is asked for.
+constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
+
+}  // namespace
+
+std::size_t FileLayer::readFile(const std::string& path, OpenMode mode, std::uint8_t* buffer,
+                                std::size_t limit, std::uint64_t* fileSize) {
+    const bool writable = mode == OpenMode::ReadWrite;
+    const char* openWhat =
+        writable ? "cannot open for reading and writing" : "cannot open for reading";
+    if (stepFails()) {
+        fail(path, openWhat, posixReason(errno));
+    }
+    // Other programs may read the sheet meanwhile, and may replace it as on POSIX systems
+    // (deletion shared); the open is short, for one read. Backup semantics let a folder open,
+    // so that it is reported as a folder.
+    const HANDLE handle = CreateFileW(
+        apiPath(path).c_str(), GENERIC_READ | (writable ? GENERIC_WRITE : 0),
+        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const Reason reason = lastError();
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (reason.windows == ERROR_ACCESS_DENIED && attributesOf(path, data) &&
+            isFolderAttribute(data.dwFileAttributes)) {
+            fail(path, openWhat, posixReason(EISDIR));
+        }
+        fail(path, openWhat, reason);
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (stepFails()) {
+        const int error = errno;
+        CloseHandle(handle);
+        fail(path, "cannot find its length", posixReason(error));
+    }
+    if (!GetFileInformationByHandle(handle, &info)) {
+        const Reason reason = lastError();
+        CloseHandle(handle);
+        fail(path, "cannot find its length", reason);
+    }
+    if (isFolderAttribute(info.dwFileAttributes)) {
+        CloseHandle(handle);
+        fail(path, "cannot read", posixReason(EISDIR));
+    }
+    if (fileSize != nullptr) {
+        *fileSize = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    }
+    std::size_t total = 0;
+    while (total < limit) {
+        if (stepFails()) {
+            const int error = errno;
+            CloseHandle(handle);
+            fail(path, "cannot read", posixReason(error));
+        }
+        DWORD n = 0;
+        const auto chunk = static_cast<DWORD>(std::min(limit - total, kMaxTransfer));
+        if (!ReadFile(handle, buffer + total, chunk, &n, nullptr)) {
+            const Reason reason = lastError();
+            CloseHandle(handle);
+            fail(path, "cannot read", reason);
+        }
+        if (n == 0) {
+            break;
+        }
+        total += n;
+    }
+    Reason reason;
+    if (closeFails(handle, stepFails(), reason)) {
+        fail(path, "cannot close", reason);
+    }
+    return total;
+}
+
+void FileLayer::writeFileSafely(const std::string& path, const std::uint8_t* data, std::size_t size,
+                                bool flushFolderNow) {
+    const std::string target = resolveTarget(path);
+    WIN32_FILE_ATTRIBUTE_DATA old{};
+    const bool replacing = attributesOf(target, old);
+    if (replacing && isFolderAttribute(old.dwFileAttributes)) {
+        fail(path, "cannot replace it", posixReason(EISDIR));
+    }
+    if (replacing && (old.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0) {
+        fail(path, "cannot replace it", posixReason(EINVAL));
+    }
+    // A rename may replace a read-only file; the attribute is refused here as a file without
+    // write permission is on POSIX systems.
+    if (replacing && (old.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        fail(path, "cannot write over a file that is not writable", posixReason(EACCES));
+    }
+    // Checked before anything is written, so that nothing is left to undo.
+    if (replacing && heldByAnotherProgram(target)) {
+        fail(path, "cannot replace the file", Reason{true, 0, ERROR_SHARING_VIOLATION});
+    }
+
+    std::string temp;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    Reason createReason;
+    for (int attempt = 0; attempt < 16 && handle == INVALID_HANDLE_VALUE; ++attempt) {
+        temp = temporaryName(target, m_tempSerial++);
+        if (stepFails()) {
+            createReason = posixReason(errno);
+            break;
+        }
+        // Hidden while it is written, besides its leading dot; the sheet's own attributes
+        // replace that before the rename.
+        handle = CreateFileW(apiPath(temp).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                             CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            createReason = lastError();
+            if (createReason.windows != ERROR_FILE_EXISTS &&
+                createReason.windows != ERROR_ALREADY_EXISTS) {
+                break;
+            }
+        }
+    }
+    if (handle == INVALID_HANDLE_VALUE) {
+        fail(path, "cannot create a temporary file in its folder", createReason);
+    }
+    record(FileEvent::Kind::Create, temp);
+
+    // Removes the temporary file and reports the failed step.
+    auto abandon = [&](const std::string& what, const Reason& reason) {
+        if (handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle);
+        }
+        DeleteFileW(apiPath(temp).c_str());
+        record(FileEvent::Kind::Remove, temp);
+        fail(path, what, reason);
+    };
+
+    std::size_t written = 0;
+    while (written < size) {
+        if (stepFails()) {
+            abandon("cannot write", posixReason(errno));
+        }
+        DWORD n = 0;
+        const auto chunk = static_cast<DWORD>(std::min(size - written, kMaxTransfer));
+        if (!WriteFile(handle, data + written, chunk, &n, nullptr)) {
+            abandon("cannot write", lastError());
+        }
+        if (n == 0) {
+            abandon("cannot write", posixReason(EIO));
+        }
+        record(FileEvent::Kind::Write, temp, {}, written, data + written, n);
+        written += n;
+    }
+
+    // The old sheet's attributes (archive, hidden, system, ...), or plain ones for a new file;
+    // this also clears the temporary file's hidden mark.
+    FILE_BASIC_INFO basic{};
+    const DWORD kept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    basic.FileAttributes = replacing && (old.dwFileAttributes & kept) != 0
+                               ? (old.dwFileAttributes & kept)
+                               : FILE_ATTRIBUTE_NORMAL;
+    if (!SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic)) {
+        abandon("cannot give the new file the old one's attributes", lastError());
+    }
+
+    if (stepFails()) {
+        abandon("cannot flush to disk", posixReason(errno));
+    }
+    if (!FlushFileBuffers(handle)) {
+        abandon("cannot flush to disk", lastError());
+    }
+    record(FileEvent::Kind::Flush, temp);
+    Reason closeReason;
+    const bool closeFailed = closeFails(handle, stepFails(), closeReason);
+    handle = INVALID_HANDLE_VALUE;
+    if (closeFailed) {
+        abandon("cannot close", closeReason);
+    }
+
+    // MoveFileExW rather than ReplaceFileW: with MOVEFILE_REPLACE_EXISTING it is one rename of
+    // the file system, so the sheet is at every moment its old or its whole new bytes, and
+    // MOVEFILE_WRITE_THROUGH returns only once the rename is on the disk. ReplaceFileW would keep
+    // the old file's security descriptor, but it works in several steps and, when one fails
+    // (ERROR_UNABLE_TO_MOVE_REPLACEMENT), can leave no file under the sheet's name. The new file
+    // gets its folder's inherited permissions, as any new file there does, and the attributes
+    // are copied above.
+    if (stepFails()) {
+        abandon("cannot replace the file", posixReason(errno));
+    }
+    if (!MoveFileExW(apiPath(temp).c_str(), apiPath(target).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        abandon("cannot replace the file", lastError());
+    }
+    record(FileEvent::Kind::Rename, temp, target);
+
+    const std::string folder = folderOf(target);
+    if (flushFolderNow) {
+        flushFolder(folder, path);
+        return;
+    }
+    for (const auto& pending : m_pendingFolders) {
+        if (pending.first == folder) {
+            return;
+        }
+    }
+    m_pendingFolders.emplace_back(folder, path);
+}
+
+void FileLayer::flushFolder(const std::string& folder, const std::string& path) {
+    if (stepFails()) {
+        fail(path, "cannot flush its folder to disk", posixReason(errno));
+    }
+    const HANDLE dir = CreateFileW(apiPath(folder).c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (dir == INVALID_HANDLE_VALUE) {
+        fail(path, "cannot flush its folder to disk", lastError());
+    }
+    // The rename was written through already; flushing the folder's handle writes out what
+    // else the file system holds for it where the system allows it (not every file system
+    // flushes a folder opened for reading, and that refusal is not a failure).
+    if (!FlushFileBuffers(dir)) {
+        const Reason reason = lastError();
+        if (reason.windows != ERROR_ACCESS_DENIED && reason.windows != ERROR_INVALID_FUNCTION &&
+            reason.windows != ERROR_INVALID_HANDLE) {
+            CloseHandle(dir);
+            fail(path, "cannot flush its folder to disk", reason);
+        }
+    }
+    CloseHandle(dir);
+    record(FileEvent::Kind::FolderFlush, folder);
+}
+
+std::vector<FolderEntry> FileLayer::listFolder(const std::string& folder) {
+    if (stepFails()) {
+        fail(folder, "cannot list the folder", posixReason(errno));
+    }
+    const std::string pattern =
+        !folder.empty() && isSeparator(folder.back()) ? folder + "*" : folder + "\\*";
+    WIN32_FIND_DATAW found{};
+    const HANDLE search =
+        FindFirstFileExW(apiPath(pattern).c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                         nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    std::vector<FolderEntry> entries;
+    if (search == INVALID_HANDLE_VALUE) {
+        const Reason reason = lastError();
+        // A folder with no entries at all (a drive's root can be one) has nothing to find.
+        if (reason.windows == ERROR_FILE_NOT_FOUND && isFolder(folder)) {
+            return entries;
+        }
+        fail(folder, "cannot list the folder", reason);
+    }
+    // A regular file is anything but a folder, a device or a link of any kind.
+    const DWORD notRegular =
+        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT;
+    do {
+        if (std::wcscmp(found.cFileName, L".") == 0 || std::wcscmp(found.cFileName, L"..") == 0) {
+            continue;
+        }
+        entries.push_back({utf8(found.cFileName, std::wcslen(found.cFileName)),
+                           (found.dwFileAttributes & notRegular) == 0});
+    } while (FindNextFileW(search, &found));
+    const Reason reason = lastError();
+    FindClose(search);
+    if (reason.windows != ERROR_NO_MORE_FILES) {
+        fail(folder, "cannot list the folder", reason);
+    }
+    return entries;
+}
+
+bool FileLayer::isFolder(const std::string& path) const {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    return attributesOf(path, data) && isFolderAttribute(data.dwFileAttributes);
+}
+
+std::string FileLayer::currentFolder() const {
+    const DWORD needed = GetCurrentDirectoryW(0, nullptr);
+    std::wstring buffer(needed, L'\0');
+    const DWORD length = needed == 0 ? 0 : GetCurrentDirectoryW(needed, buffer.data());
+    if (length == 0 || length >= needed) {
+        fail(".", "cannot find the current folder", lastError());
+    }
+    buffer.resize(length);
+    // With forward slashes, as joinPath() adds them and as Qt gives paths back.
+    std::string folder = withoutLongPrefix(buffer);
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    return folder;
+}
+
+namespace {
+
+bool hasWildcard(const std::wstring& argument) {
+    const auto lastSeparator = argument.find_last_of(L"/\\");
+    const auto name = lastSeparator == std::wstring::npos ? 0 : lastSeparator + 1;
+    return argument.find_first_of(L"*?", name) != std::wstring::npos;
+}
+
+// The names that match the wildcards in `pattern`'s last component, with its folder part
+// kept as written and sorted; none when nothing matches. Hidden names match only a pattern
+// that starts with a dot, as in a POSIX shell.
+std::vector<std::string> expandWildcard(const std::wstring& pattern) {
+    std::vector<std::string> names;
+    const auto lastSeparator = pattern.find_last_of(L"/\\");
+    const std::wstring folder =
+        lastSeparator == std::wstring::npos ? std::wstring() : pattern.substr(0, lastSeparator + 1);
+    const bool dotPattern = pattern.compare(folder.size(), 1, L".") == 0;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(apiPath(utf8(pattern)).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        if (found.cFileName[0] == L'.' && !dotPattern) {
+            continue;
+        }
+        names.push_back(utf8(folder + found.cFileName));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+std::vector<std::string> programArguments(int argc, char** argv) {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) {
+        return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+    }
+    std::vector<std::string> arguments;
+    for (int i = 1; i < count; ++i) {
+        const std::wstring argument = wide[i];
+        if (hasWildcard(argument)) {
+            const std::vector<std::string> matches = expandWildcard(argument);
+            if (!matches.empty()) {
+                arguments.insert(arguments.end(), matches.begin(), matches.end());
+                continue;
+            }
+        }
+        arguments.push_back(utf8(argument));
+    }
+    LocalFree(wide);
+    return arguments;
+}
+
+void useUtf8Console() {
+    SetConsoleOutputCP(CP_UTF8);
+}
+
+}  // namespace sheet

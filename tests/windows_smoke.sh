@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The Windows editor from its zip, under Wine on an Xvfb display, driven with xdotool: unpack
+# the zip into a fresh folder, load a sample sheet through the Open dialog, press "Switch to
+# palettes 3-11", check the file's bytes, and compare the sheet view on the screen with the
+# file's pixels, pixel for pixel. Run it inside scripts/with-wine (WINEPREFIX set):
+#   tests/windows_smoke.sh sheetpal-VERSION-windows-x64.zip
+set -euo pipefail
+zip_file="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+here="$(cd "$(dirname "$0")" && pwd)"
+check() { python3 "$here/windows_smoke_check.py" "$@"; }
+: "${WINEPREFIX:?run it inside scripts/with-wine}"
+
+root="$(mktemp -d "$(dirname "$zip_file")/smoke-XXXXXX")"
+xvfb_pid=""
+editor_pid=""
+finish() {
+  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ "${KEEP_SMOKE:-}" = 1 ] || rm -rf "$root"
+}
+trap finish EXIT
+began=$SECONDS
+step() { echo "smoke: [$((SECONDS - began)) s] $*"; }
+
+(cd "$root" && unzip -q "$zip_file")
+program="$(ls -d "$root"/sheetpal-*-windows-x64)"
+work="$root/work"
+mkdir -p "$work" "$root/fb"
+
+# A display of its own, whose screen Xvfb keeps as an XWD file in fb/. Xvfb picks a free
+# display number itself (-displayfd): a lock file in /tmp does not show every display in use.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$root/fb" -nolisten tcp 3>"$root/display" \
+  >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
+[ -s "$root/display" ] || { echo "smoke: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -1 "$root/display")"
+for _ in $(seq 50); do [ -e "$root/fb/Xvfb_screen0" ] && break; sleep 0.1; done
+screen_file="$root/fb/Xvfb_screen0"
+
+step "sample sheet from the zip's sheetpal-cli.exe"
+(cd "$work" && wine "$program/sheetpal-cli.exe" sample sample.bmp)
+cp "$work/sample.bmp" "$root/before.bmp"
+
+step "start sheetpal.exe"
+start=$SECONDS
+(cd "$work" && exec wine "$program/sheetpal.exe") >"$root/editor.log" 2>&1 &
+editor_pid=$!
+window="$(timeout 90 xdotool search --sync --name '^Spritesheet Editor Beta$' | head -1)"
+step "window up after $((SECONDS - start)) s"
+sleep 2
+
+# Clicks at a point of the window's client area (without a window manager the X window is
+# exactly that area).
+click() { xdotool mousemove --window "$window" "$1" "$2" sleep 0.2 click "${3:-1}"; }
+double_click() { xdotool mousemove --window "$window_of_click" "$1" "$2" sleep 0.2 click --repeat 2 --delay 80 1; }
+
+step "Load"
+click 136 20
+dialog="$(timeout 30 xdotool search --sync --onlyvisible --name '^Open$' | head -1)"
+sleep 2
+# The file list fills the middle of the dialog; sample.bmp is its only entry. Double-clicks go
+# down the list until one hits the file's row and the dialog closes.
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+window_of_click="$dialog"
+chosen=""
+for y in $(seq 40 10 200); do
+  double_click $((WIDTH * 2 / 5)) "$y"
+  sleep 1
+  if ! xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1; then chosen=yes; break; fi
+done
+[ -n "$chosen" ] || { echo "smoke: the Open dialog did not take sample.bmp" >&2; exit 1; }
+step "sample.bmp chosen in the dialog"
+sleep 2
+
+step "Switch to palettes 3-11"
+click 436 92
+# The write-back lands within a few seconds.
+for _ in $(seq 100); do
+  cmp -s "$work/sample.bmp" "$root/before.bmp" || break
+  sleep 0.1
+done
+sleep 1
+check edited "$root/before.bmp" "$work/sample.bmp" 2 10
+# The command line's edit of the same sheet, for a second opinion on every byte.
+cp "$root/before.bmp" "$work/copy.bmp"
+(cd "$work" && wine "$program/sheetpal-cli.exe" palettes 3 copy.bmp >/dev/null)
+cmp "$work/sample.bmp" "$work/copy.bmp"
+step "the window's edit and sheetpal-cli's are the same bytes"
+
+step "screen against the file"
+# The pointer off the window, so that the screen shows the window alone.
+xdotool mousemove 1020 760
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+check screen "$screen_file" $((X + 8)) $((Y + 32)) "$work/sample.bmp" "$root/sheet-view.ppm"
+if [ -n "${SMOKE_SHOT:-}" ]; then
+  python3 - "$screen_file" "$X" "$Y" "$SMOKE_SHOT" <<'PY'
+import struct, sys, zlib
+sys.path.insert(0, "")
+path, x0, y0, out = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+data = open(path, "rb").read()
+f = struct.unpack(">25I", data[:100])
+start, bpl = f[0] + 12 * f[19], f[12]
+w, h = 601, 529
+raw = b""
+for y in range(h):
+    raw += b"\0"
+    for x in range(w):
+        (v,) = struct.unpack_from("<I", data, start + (y0 + y) * bpl + 4 * (x0 + x))
+        raw += bytes(((v >> 16) & 255, (v >> 8) & 255, v & 255))
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+open(out, "wb").write(png)
+PY
+  step "screenshot of the window in $SMOKE_SHOT"
+fi
+step "passed"
