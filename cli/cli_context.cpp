@@ -34,6 +34,22 @@ void CliContext::forEachSheet(const std::vector<std::string>& paths,
     }
 }
 
+void CliContext::editSheets(const std::vector<std::string>& paths, const sheet::SheetChange& change,
+                            const std::string& confirmation) {
+    try {
+        sheet::EditSheets(state, paths, change,
+                          [&](const std::string& path, const sheet::SheetError* error) {
+                              if (error != nullptr) {
+                                  report(error->what());
+                              } else {
+                                  out << path << ": " << confirmation << '\n';
+                              }
+                          });
+    } catch (const sheet::SheetError& e) {
+        report(e.what());
+    }
+}
+
 namespace {
 
 bool isCommand(const CLI::App& app, const std::string& name) {
