@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "file_layer.h"
+#include "lazy_buffer.h"
 #include "sheet_layout.h"
 
 namespace sheet {
@@ -20,10 +21,10 @@ struct WorkingState {
     std::string SheetPath;
     // The current folder when the program started; the batch commands resolve against it.
     std::string WorkFolder;
-    // Scratch space of the band moves.
-    std::vector<std::uint8_t> BandBuffer = std::vector<std::uint8_t>(kBandBufferSize, 0);
-    // The demo sheet being built.
-    std::vector<std::uint8_t> DemoBuffer = std::vector<std::uint8_t>(kDemoBufferSize, 0);
+    // Scratch space of the band moves; allocated by the first band move.
+    LazyBuffer BandBuffer{kBandBufferSize};
+    // The demo sheet being built; allocated, all zero, by the first demo sheet.
+    LazyBuffer DemoBuffer{kDemoBufferSize};
     std::int32_t DemoWidth = 0;
     std::int32_t DemoHeight = 0;
     // Palette indices 0-15 picked by the swatch press and release.
