@@ -14,7 +14,8 @@ namespace sheet {
 // The state that every command shares: one object per program, passed by reference.
 struct WorkingState {
     // Image of the start of the last file read; bytes beyond BytesRead keep older contents.
-    std::vector<std::uint8_t> WorkBuffer = std::vector<std::uint8_t>(kWorkBufferSize, 0);
+    // It starts all zero, allocated by the first read, and is never cleared.
+    LazyBuffer WorkBuffer{kWorkBufferSize};
     // Bytes delivered by the last read, and the length of the write-back that follows it.
     std::int32_t BytesRead = 0;
     // Path of the loaded Sheet; empty until the first load.
