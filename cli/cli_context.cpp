@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <initializer_list>
 #include <ostream>
 
 #include "sheet_error.h"
@@ -34,6 +35,22 @@ void CliContext::forEachSheet(const std::vector<std::string>& paths,
     }
 }
 
+void CliContext::editSheets(const std::vector<std::string>& paths, const sheet::SheetChange& change,
+                            const std::string& confirmation) {
+    try {
+        sheet::EditSheets(state, paths, change,
+                          [&](const std::string& path, const sheet::SheetError* error) {
+                              if (error != nullptr) {
+                                  report(error->what());
+                              } else {
+                                  out << path << ": " << confirmation << '\n';
+                              }
+                          });
+    } catch (const sheet::SheetError& e) {
+        report(e.what());
+    }
+}
+
 namespace {
 
 bool isCommand(const CLI::App& app, const std::string& name) {
@@ -43,6 +60,34 @@ bool isCommand(const CLI::App& app, const std::string& name) {
         }
     }
     return false;
+}
+
+// The groups of commands with the names each registers. A command line that names one builds
+// that group alone; any other builds them all, so a name missing here costs time, not behaviour.
+struct CommandGroup {
+    void (*add)(CLI::App& app, CliContext& context);
+    std::initializer_list<const char*> names;
+};
+
+const CommandGroup kCommandGroups[] = {
+    {addEditCommands, {"palettes", "null-palette", "copy-palette", "convert-new", "revert-old"}},
+    {addInfoCommand, {"info"}},
+    {addPaletteCommands, {"export-palette", "import-palette"}},
+    {addReleaseCommands, {"release", "demo"}},
+    {addSampleCommand, {"sample"}},
+    {addVariantCommands, {"shift-palette", "ramp", "swap-palettes"}},
+};
+
+// The group that registers `name`, or nullptr.
+const CommandGroup* groupOf(const std::string& name) {
+    for (const CommandGroup& group : kCommandGroups) {
+        for (const char* command : group.names) {
+            if (name == command) {
+                return &group;
+            }
+        }
+    }
+    return nullptr;
 }
 
 void reportUnknownCommand(const CLI::App& app, const std::string& name, std::ostream& err) {
@@ -62,12 +107,15 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     app.set_version_flag("--version", std::string("sheetpal-cli ") + SHEETPAL_VERSION);
     app.require_subcommand(1);
     app.fallthrough(false);
-    addEditCommands(app, context);
-    addInfoCommand(app, context);
-    addPaletteCommands(app, context);
-    addReleaseCommands(app, context);
-    addSampleCommand(app, context);
-    addVariantCommands(app, context);
+    // Only the command that is run is built, unless the command line asks for the list.
+    const CommandGroup* named = args.empty() ? nullptr : groupOf(args.front());
+    if (named != nullptr) {
+        named->add(app, context);
+    } else {
+        for (const CommandGroup& group : kCommandGroups) {
+            group.add(app, context);
+        }
+    }
 
     if (!args.empty() && !args.front().empty() && args.front().front() != '-' &&
         !isCommand(app, args.front())) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "edit_cycle.h"
 #include "working_state.h"
 
 namespace cli {
@@ -23,6 +24,10 @@ struct CliContext {
     // Runs `step` for each path in turn; a failure is reported and the rest are still done.
     void forEachSheet(const std::vector<std::string>& paths,
                       const std::function<void(const std::string&)>& step);
+    // Applies `change` to every sheet of `paths` in one batched edit: prints "<path>:
+    // <confirmation>" for each sheet once its new bytes are in place, and reports each failure.
+    void editSheets(const std::vector<std::string>& paths, const sheet::SheetChange& change,
+                    const std::string& confirmation);
     // Reports a failed step as "sheetpal-cli: <message>" and marks the run as failed.
     void report(const std::string& message);
     // Reports any exception that ended a command, as report() does.

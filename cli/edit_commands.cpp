@@ -24,13 +24,13 @@ struct EditOptions {
     std::vector<std::string> sheets;
 };
 
-// One edit command: its name and help, the arguments it takes before SHEET, the edit of one
-// loaded sheet, and the line that confirms it after "<path>: ".
+// One edit command: its name and help, the arguments it takes before SHEET, the change it makes
+// to each sheet, and the line that confirms it after "<path>: ".
 struct EditCommand {
     const char* name;
     const char* help;
     void (*addArguments)(CLI::App& command, EditOptions& options);
-    void (*edit)(sheet::WorkingState& state, const EditOptions& options);
+    sheet::SheetChange (*change)(const EditOptions& options);
     std::string (*confirmation)(const EditOptions& options);
 };
 
@@ -64,9 +64,9 @@ void addCopyArguments(CLI::App& command, EditOptions& options) {
 const EditCommand kEditCommands[] = {
     {"palettes", "sprites to palette N, portrait to N+8 (like \"Switch to palettes N-(N+8)\")",
      addPaletteArguments,
-     [](sheet::WorkingState& state, const EditOptions& options) {
-         sheet::ApplyPalettes(state, spritePalette(options), portraitPalette(options),
-                              options.oldPortrait);
+     [](const EditOptions& options) {
+         return sheet::applyPalettesChange(spritePalette(options), portraitPalette(options),
+                                           options.oldPortrait);
      },
      [](const EditOptions& options) {
          return "sprites on palette " + std::to_string(spritePalette(options)) + ", " +
@@ -74,25 +74,22 @@ const EditCommand kEditCommands[] = {
                 std::to_string(portraitPalette(options));
      }},
     {"null-palette", "every pixel to palette 1 (like \"Null palette\")", noArguments,
-     [](sheet::WorkingState& state, const EditOptions&) {
-         sheet::ApplyPalettes(state, 1, 1, false);
-     },
+     [](const EditOptions&) { return sheet::applyPalettesChange(1, 1, false); },
      [](const EditOptions&) { return std::string("every pixel on palette 1"); }},
     {"copy-palette", "copy palette FROM over palette TO", addCopyArguments,
-     [](sheet::WorkingState& state, const EditOptions& options) {
-         sheet::CopyPalette(state, static_cast<std::uint8_t>(options.from - 1),
-                            static_cast<std::uint8_t>(options.to - 1));
+     [](const EditOptions& options) {
+         return sheet::copyPaletteChange(static_cast<std::uint8_t>(options.from - 1),
+                                         static_cast<std::uint8_t>(options.to - 1));
      },
      [](const EditOptions& options) {
          return "palette " + std::to_string(options.from) + " copied over palette " +
                 std::to_string(options.to);
      }},
     {"convert-new", "portrait band to the new layout (like \"Convert to new tavrel\")", noArguments,
-     [](sheet::WorkingState& state, const EditOptions&) { sheet::ConvertToNewLayout(state); },
+     [](const EditOptions&) { return sheet::newLayoutChange(); },
      [](const EditOptions&) { return std::string("portrait band moved to the new layout"); }},
     {"revert-old", "portrait band back to the old layout (like \"Revert to old tavrel\")",
-     noArguments,
-     [](sheet::WorkingState& state, const EditOptions&) { sheet::RevertToOldLayout(state); },
+     noArguments, [](const EditOptions&) { return sheet::oldLayoutChange(); },
      [](const EditOptions&) { return std::string("portrait band moved to the old layout"); }},
 };
 
@@ -104,14 +101,11 @@ void addEditCommands(CLI::App& app, CliContext& context) {
         auto options = std::make_shared<EditOptions>();
         auto* subcommand = app.add_subcommand(command.name, command.help);
         command.addArguments(*subcommand, *options);
-        subcommand->add_option("SHEET", options->sheets, "sheet files, edited one after another")
+        subcommand->add_option("SHEET", options->sheets, "sheet files, edited together")
             ->required();
         subcommand->callback([&context, &command, options] {
-            context.forEachSheet(options->sheets, [&](const std::string& path) {
-                context.state.SheetPath = path;
-                command.edit(context.state, *options);
-                context.out << path << ": " << command.confirmation(*options) << '\n';
-            });
+            context.editSheets(options->sheets, command.change(*options),
+                               command.confirmation(*options));
         });
     }
 }

@@ -89,8 +89,7 @@ CLI::Option* addColour(CLI::App* command, const char* name, int& value, const ch
 }
 
 void addSheets(CLI::App* command, VariantOptions& options) {
-    command->add_option("SHEET", options.sheets, "sheet files, edited one after another")
-        ->required();
+    command->add_option("SHEET", options.sheets, "sheet files, edited together")->required();
 }
 
 }  // namespace
@@ -120,15 +119,15 @@ void addVariantCommands(CLI::App& app, CliContext& context) {
         const auto range =
             options.entries.empty() ? std::pair{0, kLastColour} : *parseRange(options.entries);
         const sheet::PaletteShift change{options.hue, options.chroma, options.lightness};
-        context.forEachSheet(options.sheets, [&](const std::string& path) {
-            context.state.SheetPath = path;
-            sheet::ShiftPalette(context.state, options.from - 1, options.to - 1, change,
-                                range.first, range.second);
-            context.out << path << ": palette " << options.to << " is palette " << options.from
-                        << " with colours " << range.first << "-" << range.second
-                        << " shifted (hue " << options.hue << ", chroma x" << options.chroma
-                        << ", lightness " << options.lightness << ")\n";
-        });
+        std::ostringstream confirmation;
+        confirmation << "palette " << options.to << " is palette " << options.from
+                     << " with colours " << range.first << "-" << range.second << " shifted (hue "
+                     << options.hue << ", chroma x" << options.chroma << ", lightness "
+                     << options.lightness << ")";
+        context.editSheets(options.sheets,
+                           sheet::shiftPaletteChange(options.from - 1, options.to - 1, change,
+                                                     range.first, range.second),
+                           confirmation.str());
     });
 
     auto* ramp = app.add_subcommand(
@@ -142,13 +141,11 @@ void addVariantCommands(CLI::App& app, CliContext& context) {
         if (options.colourA == options.colourB) {
             throw CLI::ValidationError("A B", "a ramp needs two different colours");
         }
-        context.forEachSheet(options.sheets, [&](const std::string& path) {
-            context.state.SheetPath = path;
-            sheet::RampPalette(context.state, options.palette - 1, options.colourA,
-                               options.colourB);
-            context.out << path << ": palette " << options.palette << " ramped from colour "
-                        << options.colourA << " to colour " << options.colourB << '\n';
-        });
+        context.editSheets(
+            options.sheets,
+            sheet::rampPaletteChange(options.palette - 1, options.colourA, options.colourB),
+            "palette " + std::to_string(options.palette) + " ramped from colour " +
+                std::to_string(options.colourA) + " to colour " + std::to_string(options.colourB));
     });
 
     auto* swap = app.add_subcommand("swap-palettes", "palettes A and B exchange their colours");
@@ -157,12 +154,10 @@ void addVariantCommands(CLI::App& app, CliContext& context) {
     addSheets(swap, bound);
     swap->callback([&context, shared] {
         const VariantOptions& options = *shared;
-        context.forEachSheet(options.sheets, [&](const std::string& path) {
-            context.state.SheetPath = path;
-            sheet::SwapPalettes(context.state, options.from - 1, options.to - 1);
-            context.out << path << ": palettes " << options.from << " and " << options.to
-                        << " swapped\n";
-        });
+        context.editSheets(options.sheets,
+                           sheet::swapPalettesChange(options.from - 1, options.to - 1),
+                           "palettes " + std::to_string(options.from) + " and " +
+                               std::to_string(options.to) + " swapped");
     });
 }
 

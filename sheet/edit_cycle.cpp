@@ -1,6 +1,7 @@
 #include "edit_cycle.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "sheet_check.h"
 #include "sheet_error.h"
@@ -70,7 +71,7 @@ std::vector<std::uint8_t> checkedSheetCopy(WorkingState& state) {
     return bytes;
 }
 
-void EditSheet(WorkingState& state, const std::function<void(WorkingState&)>& change) {
+void EditSheet(WorkingState& state, const SheetChange& change) {
     requireLoaded(state);
     readCheckedSheet(state, state.SheetPath, OpenMode::ReadWrite);
     // The bytes as read, for an undo history.
@@ -85,6 +86,45 @@ void EditSheet(WorkingState& state, const std::function<void(WorkingState&)>& ch
     }
     if (state.ReloadSheetView) {
         state.ReloadSheetView();
+    }
+}
+
+void EditSheets(WorkingState& state, const std::vector<std::string>& paths,
+                const SheetChange& change, const SheetReport& done) {
+    std::optional<SheetError> folderFailure;
+    const auto commit = [&] {
+        try {
+            state.Files.commitStaged(done);
+        } catch (const SheetError& e) {
+            if (!folderFailure) {
+                folderFailure = e;
+            }
+        }
+    };
+    try {
+        for (const std::string& path : paths) {
+            if (state.Files.stagedCount() >= FileLayer::kMaxStaged || state.Files.isStaged(path)) {
+                commit();
+            }
+            state.SheetPath = path;
+            try {
+                readCheckedSheet(state, path, OpenMode::ReadWrite);
+                change(state);
+                // The staged file holds the new bytes, so WorkBuffer is free for the next sheet.
+                state.Files.stageFile(path, state.WorkBuffer.data(),
+                                      static_cast<std::size_t>(state.BytesRead));
+            } catch (const SheetError& e) {
+                done(path, &e);
+            }
+        }
+    } catch (...) {
+        // The sheets staged before an unexpected failure are whole; they go into place too.
+        commit();
+        throw;
+    }
+    commit();
+    if (folderFailure) {
+        throw *folderFailure;
     }
 }
 

@@ -10,6 +10,15 @@
 
 namespace sheet {
 
+class SheetError;
+
+// A change of the Sheet in WorkBuffer (BytesRead bytes), as an edit applies it.
+using SheetChange = std::function<void(WorkingState&)>;
+
+// How one sheet of EditSheets() ended: `error` is null once its new bytes are in place under its
+// name, else it says what stopped that sheet.
+using SheetReport = std::function<void(const std::string& path, const SheetError* error)>;
+
 // Throws SheetError "No spritesheet is loaded" while SheetPath is empty.
 void requireLoaded(const WorkingState& state);
 
@@ -36,6 +45,18 @@ std::vector<std::uint8_t> checkedSheetCopy(WorkingState& state);
 
 // One edit: read the whole Sheet for writing, check that it is a Sheet, apply `change` to
 // WorkBuffer, write it back and reload the sheet view.
-void EditSheet(WorkingState& state, const std::function<void(WorkingState&)>& change);
+void EditSheet(WorkingState& state, const SheetChange& change);
+
+// One edit over many sheets, written in batches. Each sheet is read for writing and checked as
+// EditSheet() reads it, changed, and its new bytes are staged in a temporary file beside it; every
+// FileLayer::kMaxStaged sheets, and after the last, the batch is committed: the writeback of all of
+// them starts together, each is flushed and renamed into place, and each folder is flushed once.
+// After a crash at any moment each sheet is its old bytes or its whole new bytes. `done` hears of
+// each sheet right after its rename, or with the error that stopped it; a failing sheet never
+// stops or undoes the others. SheetPath names each sheet in turn; the window's hooks are not
+// called. A sheet named again is read only after its earlier edit is in place. A failed folder
+// flush is thrown once every sheet has been heard of.
+void EditSheets(WorkingState& state, const std::vector<std::string>& paths,
+                const SheetChange& change, const SheetReport& done);
 
 }  // namespace sheet

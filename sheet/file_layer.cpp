@@ -75,6 +75,15 @@ void FileLayer::record(FileEvent::Kind kind, const std::string& path, const std:
     m_log->push_back(std::move(event));
 }
 
+bool FileLayer::isStaged(const std::string& path) const {
+    for (const StagedFile& staged : m_staged) {
+        if (staged.path == path) {
+            return true;
+        }
+    }
+    return false;
+}
+
 FileLayer::~FileLayer() {
     for (StagedFile& staged : m_staged) {
         discard(staged);

@@ -71,6 +71,8 @@ public:
     void stageFile(const std::string& path, const std::uint8_t* data, std::size_t size);
     void commitStaged(const CommitReport& done, bool flushFoldersNow = true);
     std::size_t stagedCount() const { return m_staged.size(); }
+    // Whether a file staged and not yet committed was staged under `path`.
+    bool isStaged(const std::string& path) const;
     // How many files a caller stages at most before it commits them, to stay well inside the
     // limit of open files.
     static constexpr std::size_t kMaxStaged = 256;

@@ -206,7 +206,11 @@ void FileLayer::abandon(StagedFile& staged, const std::string& what, int error) 
 void FileLayer::startWriteback(const std::vector<StagedFile>& batch) {
 #ifdef __linux__
     // Asks the kernel to start writing every staged file now, so that the flushes that follow
-    // wait for writes already under way together rather than one file after another.
+    // wait for writes already under way together rather than one file after another. A file
+    // alone gains nothing from it: its own flush starts its writeback.
+    if (batch.size() < 2) {
+        return;
+    }
     for (const StagedFile& staged : batch) {
         sync_file_range(static_cast<int>(staged.handle), 0, 0, SYNC_FILE_RANGE_WRITE);
     }

@@ -72,11 +72,16 @@ void setPaletteColoursInBytes(std::uint8_t* bytes, int paletteIndex,
     }
 }
 
-void CopyPalette(WorkingState& state, std::uint8_t source, std::uint8_t target) {
+SheetChange copyPaletteChange(std::uint8_t source, std::uint8_t target) {
     requireIndex(source);
     requireIndex(target);
-    EditSheet(state,
-              [&](WorkingState& s) { copyPaletteInBytes(s.WorkBuffer.data(), source, target); });
+    return [source, target](WorkingState& s) {
+        copyPaletteInBytes(s.WorkBuffer.data(), source, target);
+    };
+}
+
+void CopyPalette(WorkingState& state, std::uint8_t source, std::uint8_t target) {
+    EditSheet(state, copyPaletteChange(source, target));
 }
 
 void ExportPalette(WorkingState& state, int palette, const std::string& path) {

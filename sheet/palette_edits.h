@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "edit_cycle.h"
 #include "palette_file.h"
 #include "working_state.h"
 
@@ -12,6 +13,8 @@ namespace sheet {
 
 // Palette index `target` (0-15) gets the sixteen colours of palette index `source`.
 void CopyPalette(WorkingState& state, std::uint8_t source, std::uint8_t target);
+// The change behind CopyPalette(), for EditSheet() or EditSheets(); the indices are checked here.
+SheetChange copyPaletteChange(std::uint8_t source, std::uint8_t target);
 
 // Writes palette index `palette` (0-15) of the Sheet at SheetPath to the palette file at `path`,
 // in the format its extension names. The Sheet is only read.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "colour_space.h"
 #include "edit_cycle.h"
@@ -84,12 +85,11 @@ void setColourAt(ColourTable& table, int p, int m, Rgb colour) {
     entry[kRedByte] = colour.red;
 }
 
-// Applies a table pass to the colour table of the Sheet being edited.
-void editColourTable(WorkingState& state,
-                     const std::function<ColourTable(const ColourTable&)>& pass) {
-    EditSheet(state, [&](WorkingState& s) {
+// A change that applies a table pass to the colour table of the Sheet being edited.
+SheetChange colourTableChange(std::function<ColourTable(const ColourTable&)> pass) {
+    return [pass = std::move(pass)](WorkingState& s) {
         setColourTable(s.WorkBuffer.data(), pass(colourTableOf(s.WorkBuffer.data())));
-    });
+    };
 }
 
 }  // namespace
@@ -153,24 +153,36 @@ ColourTable swappedTable(const ColourTable& table, int a, int b) {
     return result;
 }
 
+SheetChange shiftPaletteChange(int from, int to, const PaletteShift& shift, int firstEntry,
+                               int lastEntry) {
+    checkShift(from, to, shift, firstEntry, lastEntry);
+    return colourTableChange([=](const ColourTable& table) {
+        return shiftedTable(table, from, to, shift, firstEntry, lastEntry);
+    });
+}
+
+SheetChange rampPaletteChange(int palette, int entryA, int entryB) {
+    checkRamp(palette, entryA, entryB);
+    return colourTableChange(
+        [=](const ColourTable& table) { return rampedTable(table, palette, entryA, entryB); });
+}
+
+SheetChange swapPalettesChange(int a, int b) {
+    checkSwap(a, b);
+    return colourTableChange([=](const ColourTable& table) { return swappedTable(table, a, b); });
+}
+
 void ShiftPalette(WorkingState& state, int From, int To, const PaletteShift& Shift, int FirstEntry,
                   int LastEntry) {
-    checkShift(From, To, Shift, FirstEntry, LastEntry);
-    editColourTable(state, [&](const ColourTable& table) {
-        return shiftedTable(table, From, To, Shift, FirstEntry, LastEntry);
-    });
+    EditSheet(state, shiftPaletteChange(From, To, Shift, FirstEntry, LastEntry));
 }
 
 void RampPalette(WorkingState& state, int Palette, int EntryA, int EntryB) {
-    checkRamp(Palette, EntryA, EntryB);
-    editColourTable(state, [&](const ColourTable& table) {
-        return rampedTable(table, Palette, EntryA, EntryB);
-    });
+    EditSheet(state, rampPaletteChange(Palette, EntryA, EntryB));
 }
 
 void SwapPalettes(WorkingState& state, int A, int B) {
-    checkSwap(A, B);
-    editColourTable(state, [&](const ColourTable& table) { return swappedTable(table, A, B); });
+    EditSheet(state, swapPalettesChange(A, B));
 }
 
 }  // namespace sheet

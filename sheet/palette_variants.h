@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "edit_cycle.h"
 #include "palette_file.h"
 #include "sheet_layout.h"
 #include "working_state.h"
@@ -50,5 +51,12 @@ void ShiftPalette(WorkingState& state, int From, int To, const PaletteShift& Shi
                   int LastEntry);
 void RampPalette(WorkingState& state, int Palette, int EntryA, int EntryB);
 void SwapPalettes(WorkingState& state, int A, int B);
+
+// The changes behind the three edits, for EditSheet() or EditSheets(); the arguments are checked
+// when the change is made, before any file is opened.
+SheetChange shiftPaletteChange(int from, int to, const PaletteShift& shift, int firstEntry,
+                               int lastEntry);
+SheetChange rampPaletteChange(int palette, int entryA, int entryB);
+SheetChange swapPalettesChange(int a, int b);
 
 }  // namespace sheet

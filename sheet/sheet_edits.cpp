@@ -75,26 +75,35 @@ void moveBandToOldLayout(std::uint8_t* bytes, std::uint8_t* bandBuffer) {
     std::memcpy(bytes + kOldBandOffset, bandBuffer, kBandBytes);
 }
 
-void ApplyPalettes(WorkingState& state, std::uint8_t spritePalette, std::uint8_t portraitPalette,
-                   bool oldLayout) {
+SheetChange applyPalettesChange(std::uint8_t spritePalette, std::uint8_t portraitPalette,
+                                bool oldLayout) {
     const int sprite = paletteIndexOfNumber(spritePalette);
     const int portrait = paletteIndexOfNumber(portraitPalette);
-    EditSheet(state, [&](WorkingState& s) {
+    return [sprite, portrait, oldLayout](WorkingState& s) {
         applyPalettesToBytes(s.WorkBuffer.data(), static_cast<std::size_t>(s.BytesRead), sprite,
                              portrait, oldLayout);
-    });
+    };
+}
+
+SheetChange newLayoutChange() {
+    return [](WorkingState& s) { moveBandToNewLayout(s.WorkBuffer.data(), s.BandBuffer.data()); };
+}
+
+SheetChange oldLayoutChange() {
+    return [](WorkingState& s) { moveBandToOldLayout(s.WorkBuffer.data(), s.BandBuffer.data()); };
+}
+
+void ApplyPalettes(WorkingState& state, std::uint8_t spritePalette, std::uint8_t portraitPalette,
+                   bool oldLayout) {
+    EditSheet(state, applyPalettesChange(spritePalette, portraitPalette, oldLayout));
 }
 
 void ConvertToNewLayout(WorkingState& state) {
-    EditSheet(state, [](WorkingState& s) {
-        moveBandToNewLayout(s.WorkBuffer.data(), s.BandBuffer.data());
-    });
+    EditSheet(state, newLayoutChange());
 }
 
 void RevertToOldLayout(WorkingState& state) {
-    EditSheet(state, [](WorkingState& s) {
-        moveBandToOldLayout(s.WorkBuffer.data(), s.BandBuffer.data());
-    });
+    EditSheet(state, oldLayoutChange());
 }
 
 }  // namespace sheet

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "file_layer.h"
+#include "lazy_buffer.h"
 #include "sheet_layout.h"
 
 namespace sheet {
@@ -13,17 +14,18 @@ namespace sheet {
 // The state that every command shares: one object per program, passed by reference.
 struct WorkingState {
     // Image of the start of the last file read; bytes beyond BytesRead keep older contents.
-    std::vector<std::uint8_t> WorkBuffer = std::vector<std::uint8_t>(kWorkBufferSize, 0);
+    // It starts all zero, allocated by the first read, and is never cleared.
+    LazyBuffer WorkBuffer{kWorkBufferSize};
     // Bytes delivered by the last read, and the length of the write-back that follows it.
     std::int32_t BytesRead = 0;
     // Path of the loaded Sheet; empty until the first load.
     std::string SheetPath;
     // The current folder when the program started; the batch commands resolve against it.
     std::string WorkFolder;
-    // Scratch space of the band moves.
-    std::vector<std::uint8_t> BandBuffer = std::vector<std::uint8_t>(kBandBufferSize, 0);
-    // The demo sheet being built.
-    std::vector<std::uint8_t> DemoBuffer = std::vector<std::uint8_t>(kDemoBufferSize, 0);
+    // Scratch space of the band moves; allocated by the first band move.
+    LazyBuffer BandBuffer{kBandBufferSize};
+    // The demo sheet being built; allocated, all zero, by the first demo sheet.
+    LazyBuffer DemoBuffer{kDemoBufferSize};
     std::int32_t DemoWidth = 0;
     std::int32_t DemoHeight = 0;
     // Palette indices 0-15 picked by the swatch press and release.

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Kills sheetpal-cli with SIGKILL at random moments of its edits, its release export and its demo
-sheet, and checks after every kill that nothing is lost or half-written:
+"""Kills sheetpal-cli with SIGKILL at random moments of its edits (of one sheet and of many in one
+call), its release export and its demo sheet, and checks after every kill that nothing is lost or
+half-written:
 
-- the sheet is byte for byte either its bytes before the command or the edit's whole result
-  (computed here from the layout, independently of the program);
+- each sheet is byte for byte either its bytes before the command or the edit's whole result
+  (computed here from the layout, independently of the program), and a sheet whose confirmation
+  line was printed holds the whole result;
 - every release output and "demosprite.bmp" is absent, its previous bytes or its whole new bytes
   (the new bytes are those of an export or demo run to its end beforehand in a separate folder);
 - the inputs of the export are untouched;
@@ -33,6 +35,7 @@ BAND = ROW * 32
 OLD_BLOCK = OLD_BAND + 80
 NEW_BLOCK = NEW_BAND + 80
 RUN_TIMEOUT = 30.0
+MANY_SHEETS = 12
 
 
 class Failure(Exception):
@@ -167,17 +170,21 @@ class Run:
         taken = time.monotonic() - start
         self.durations[measure_key] = max(self.durations.get(measure_key, 0.0), taken)
 
-    def killed_run(self, args, measure_key):
-        """Starts sheetpal-cli and kills it at a random moment; says whether the kill landed."""
+    def killed_run(self, args, measure_key, printed=None):
+        """Starts sheetpal-cli and kills it at a random moment; says whether the kill landed. The
+        lines it printed before it ended go to `printed` when that is a list."""
         typical = self.durations[measure_key]
         delay = self.rng.uniform(0.0, typical * 1.2)
-        proc = subprocess.Popen([self.cli] + args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        proc = subprocess.Popen([self.cli] + args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         time.sleep(delay)
         proc.send_signal(signal.SIGKILL)
         try:
-            code = proc.wait(timeout=RUN_TIMEOUT)
+            out, _ = proc.communicate(timeout=RUN_TIMEOUT)
+            code = proc.returncode
         except subprocess.TimeoutExpired:
             raise Failure("sheetpal-cli %s did not end" % " ".join(args))
+        if printed is not None:
+            printed.extend(out.decode(errors="replace").splitlines())
         landed = code == -signal.SIGKILL
         if landed:
             self.kills += 1
@@ -209,6 +216,23 @@ class Run:
         if now != old and now != new:
             raise Failure("after %s the sheet is neither its old nor its new bytes" % " ".join(args))
         self.sweep_temps(self.root, {"sheet.bmp"})
+
+    def many_run(self):
+        """One edit over many sheets in one call, killed at a random moment."""
+        args, result = random_edit(self.rng)
+        old = {path: read(path) for path in self.many}
+        printed = []
+        self.killed_run(args + self.many, "many", printed)
+        confirmed = {line.split(": ", 1)[0] for line in printed}
+        for path in self.many:
+            now = read(path)
+            if now != old[path] and now != result(old[path]):
+                raise Failure("after %s over %d sheets %s is neither its old nor its new bytes"
+                              % (" ".join(args), len(self.many), path))
+            if path in confirmed and now != result(old[path]):
+                raise Failure("%s was confirmed before its new bytes were in place" % path)
+        self.sweep_temps(os.path.dirname(self.many[0]),
+                         {os.path.basename(path) for path in self.many})
 
     def release_run(self, version):
         self.place_version(self.work, version)
@@ -254,6 +278,20 @@ class Run:
             self.timed_run(args + [self.sheet], "edit")
             if read(self.sheet) != result(old):
                 raise Failure("sheetpal-cli %s did not give the expected sheet" % " ".join(args))
+        self.many = []
+        folder = os.path.join(self.root, "many")
+        os.makedirs(folder)
+        for i in range(MANY_SHEETS):
+            path = os.path.join(folder, "s%02d.bmp" % i)
+            write(path, read(self.sheet) if i % 2 else to_new_layout(read(self.sheet)))
+            self.many.append(path)
+        for _ in range(2):
+            args, result = random_edit(self.rng)
+            old = [read(path) for path in self.many]
+            self.timed_run(args + self.many, "many")
+            if [read(path) for path in self.many] != [result(b) for b in old]:
+                raise Failure("sheetpal-cli %s over many sheets did not give the expected sheets"
+                              % " ".join(args))
         self.place_version(self.work, "A")
         self.timed_run(["release", "--work-folder", self.work], "release")
         self.timed_run(["demo", "--work-folder", self.work, "--from", self.sheet], "demo")
@@ -269,8 +307,10 @@ class Run:
             if time.monotonic() - started > self.time_limit:
                 raise Failure("only %d of %d runs within %.0f s" % (done, self.runs, self.time_limit))
             pick = self.rng.random()
-            if pick < 0.5:
+            if pick < 0.35:
                 self.edit_run()
+            elif pick < 0.55:
+                self.many_run()
             elif pick < 0.85:
                 self.release_run(self.rng.choice("AB"))
             else:

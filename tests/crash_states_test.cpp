@@ -148,11 +148,11 @@ const Command& commandNamed(const std::string& name) {
 TEST_F(CrashStates, ASequenceOfCommandsIsOneRun) {
     std::vector<Command> sequence;
     for (const char* name : {"palettes_3_11", "copy_palette", "import_palette", "undo_write_back",
-                             "demo_after_load", "release"}) {
+                             "demo_after_load", "release", "palettes_over_three_one_refused"}) {
         sequence.push_back(commandNamed(name));
     }
     const RecordedRun run = record(m_root, sequence);
-    const crash::Report report = exploreAndPrint("six commands in a row", run);
+    const crash::Report report = exploreAndPrint("seven commands in a row", run);
     EXPECT_TRUE(report.clean()) << findingsOf(report);
 }
 
@@ -357,7 +357,8 @@ void PrintTo(const BrokenCase& c, std::ostream* out) {
 std::vector<BrokenCase> brokenCases() {
     std::vector<BrokenCase> all;
     for (const Variant& v : variants()) {
-        for (const std::string command : {"palettes_3_11", "undo_write_back", "demo", "release"}) {
+        for (const std::string command :
+             {"palettes_3_11", "undo_write_back", "demo", "release", "palettes_over_three"}) {
             // The undo changes bytes of one block only; written in place, each block reaches
             // the disk whole or not at all in this model, so every state is old or new.
             if (v.name == "write_straight_over" && command == "undo_write_back") {

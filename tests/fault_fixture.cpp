@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "demo_sheet.h"
 #include "edit_cycle.h"
@@ -16,6 +17,7 @@
 #include "palette_variants.h"
 #include "release_export.h"
 #include "sheet_edits.h"
+#include "sheet_error.h"
 #include "undo_history.h"
 
 namespace fault {
@@ -50,6 +52,44 @@ void runUndoWriteBack(sheet::WorkingState& state) {
     sheet::UndoHistory history;
     history.record(state.SheetPath, earlier.data(), now.data(), now.size());
     history.undo(state);
+}
+
+// The file among the sheets of an edit over many that is no sheet: it is refused in every run.
+constexpr const char* kNoSheet = "demosprite.bmp";
+
+// Palettes 3 and 11 over `sheets` in one batched edit. Every report is kept; the first failure
+// other than the refusal of the file that is no sheet is thrown once all were heard of.
+void runPalettesOverMany(sheet::WorkingState& state, const std::vector<std::string>& sheets) {
+    sheetReports().clear();
+    std::vector<std::string> paths;
+    for (const std::string& sheet : sheets) {
+        paths.push_back(sheet::joinPath(state.WorkFolder, sheet));
+    }
+    std::optional<sheet::SheetError> failure;
+    const auto fail = [&](const sheet::SheetError& e) {
+        if (!failure) {
+            failure = e;
+        }
+    };
+    try {
+        sheet::EditSheets(
+            state, paths, sheet::applyPalettesChange(3, 11, false),
+            [&](const std::string& path, const sheet::SheetError* error) {
+                const std::string relative = fs::relative(path, state.WorkFolder).string();
+                sheetReports()[relative].push_back(error != nullptr ? error->what() : "");
+                const bool refusal =
+                    error != nullptr && relative == kNoSheet &&
+                    std::string(error->what()).find(": not a 256") != std::string::npos;
+                if (error != nullptr && !refusal) {
+                    fail(*error);
+                }
+            });
+    } catch (const sheet::SheetError& e) {
+        fail(e);
+    }
+    if (failure) {
+        throw *failure;
+    }
 }
 
 void runDemoAfterLoad(sheet::WorkingState& state) {
@@ -131,7 +171,17 @@ void PrintTo(const Command& command, std::ostream* out) {
     *out << command.name;
 }
 
+std::map<std::string, std::vector<std::string>>& sheetReports() {
+    static std::map<std::string, std::vector<std::string>> reports;
+    return reports;
+}
+
 const std::vector<Command>& commands() {
+    // Two sheets in one folder and one in another, so that one folder flush serves two renames.
+    static const std::vector<std::string> kThreeSheets = {"raw demo/hero.bmp", "sheet.bmp",
+                                                          "raw demo/mage.bmp"};
+    static const std::vector<std::string> kThreeAndOneRefused = {"raw demo/hero.bmp", kNoSheet,
+                                                                 "sheet.bmp", "raw demo/mage.bmp"};
     static const std::vector<Command> all = {
         {"palettes_3_11", [](auto& s) { sheet::ApplyPalettes(s, 3, 11, false); }},
         {"palettes_8_16_old", [](auto& s) { sheet::ApplyPalettes(s, 8, 16, true); }},
@@ -154,12 +204,16 @@ const std::vector<Command>& commands() {
         {"release", runRelease},
         {"demo", [](auto& s) { sheet::MakeDemoSheet(s); }},
         {"demo_after_load", runDemoAfterLoad},
+        {"palettes_over_three", [](auto& s) { runPalettesOverMany(s, kThreeSheets); },
+         kThreeSheets},
+        {"palettes_over_three_one_refused",
+         [](auto& s) { runPalettesOverMany(s, kThreeAndOneRefused); }, kThreeAndOneRefused},
     };
     return all;
 }
 
-bool checkNothingLost(const std::string& root, const Tree& before, const Tree& after,
-                      const std::string& message, const std::string& reason) {
+bool checkNothingLost(const Command& command, const std::string& root, const Tree& before,
+                      const Tree& after, const std::string& message, const std::string& reason) {
     EXPECT_FALSE(message.empty()) << "the failure went unreported";
     EXPECT_EQ(message.rfind(root + "/", 0), 0u) << "names no file: " << message;
     EXPECT_NE(message.find(reason), std::string::npos) << message;
@@ -175,8 +229,26 @@ bool checkNothingLost(const std::string& root, const Tree& before, const Tree& a
         const bool isOld = old != before.end() && old->second == bytes;
         const bool isNew = fresh != after.end() && fresh->second == bytes;
         EXPECT_TRUE(isOld || isNew) << path << " is neither its old nor its new bytes";
-        if (path == "sheet.bmp" && !replaced) {
+        if (command.sheets.empty() && path == "sheet.bmp" && !replaced) {
             EXPECT_TRUE(isOld) << "the sheet changed although its write failed";
+        }
+    }
+    for (const std::string& sheet : command.sheets) {
+        const auto heard = sheetReports().find(sheet);
+        if (heard == sheetReports().end() || heard->second.size() != 1) {
+            ADD_FAILURE() << sheet << " was not heard of exactly once";
+            continue;
+        }
+        const std::string& report = heard->second.front();
+        const auto bytes = now.find(sheet);
+        if (bytes == now.end()) {
+            continue;  // Reported as lost above.
+        }
+        if (report.empty()) {
+            EXPECT_EQ(bytes->second, after.at(sheet)) << sheet << " was reported in place";
+        } else {
+            EXPECT_EQ(bytes->second, before.at(sheet))
+                << sheet << " changed although it was reported failed: " << report;
         }
     }
     for (const auto& [path, bytes] : before) {

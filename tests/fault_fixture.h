@@ -35,20 +35,30 @@ struct Command {
     std::string name;
     // Runs the command in a work folder whose sheet is loaded.
     std::function<void(sheet::WorkingState&)> run;
+    // For an edit over many sheets, the sheets it edits, relative to the work folder; empty for
+    // the commands that edit the loaded sheet alone.
+    std::vector<std::string> sheets = {};
 };
+
+// What each sheet of the last edit over many sheets heard, by its path relative to the work
+// folder: "" once its new bytes were in place, else the error that stopped it.
+std::map<std::string, std::vector<std::string>>& sheetReports();
 
 void PrintTo(const Command& command, std::ostream* out);
 
-// Every edit, the palette import, the undo write-back, the release export and the demo sheet
-// (plain and after a sheet was read).
+// Every edit, the palette import, the undo write-back, the release export, the demo sheet (plain
+// and after a sheet was read), and an edit over three sheets in two folders (all of them sheets,
+// or with a file among them that is no sheet and is refused in every run).
 const std::vector<Command>& commands();
 
-// Checks the work folder `root` after a command failed with `message`: the message names a file
+// Checks the work folder `root` after `command` failed with `message`: the message names a file
 // under it and says `reason`; every file is its bytes `before` or `after` the command's clean
-// run, the sheet its old bytes unless the failure came after its replacement, and nothing else
-// lies in any folder. Returns whether the failure came after the whole new file was in place.
-bool checkNothingLost(const std::string& root, const Tree& before, const Tree& after,
-                      const std::string& message, const std::string& reason);
+// run, the sheet its old bytes unless the failure came after its replacement (for an edit over
+// many sheets: each sheet heard of once, its new bytes when it was reported in place, its old
+// bytes when it was reported failed), and nothing else lies in any folder. Returns whether the
+// failure came after the whole new file was in place.
+bool checkNothingLost(const Command& command, const std::string& root, const Tree& before,
+                      const Tree& after, const std::string& message, const std::string& reason);
 
 // Makes the suite's temporary folders on a memory-backed file system where there is one: the
 // sweeps write thousands of files, and what they prove does not depend on the disk under them.

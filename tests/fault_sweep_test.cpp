@@ -74,8 +74,8 @@ TEST_P(FaultSweep, EveryFailingStepLosesNothing) {
                 message = e.what();
             }
             EXPECT_EQ(fault::openDescriptors(), descriptors);
-            const bool replaced =
-                fault::checkNothingLost(m_root, before, after, message, std::strerror(error));
+            const bool replaced = fault::checkNothingLost(command, m_root, before, after, message,
+                                                          std::strerror(error));
 
             // Nothing the failure left behind stops the command from working next time (an edit
             // whose new sheet is already in place would be applied twice, so it is not rerun).

@@ -151,7 +151,8 @@ TEST_P(FiuFault, EveryFailingCallLosesNothing) {
         const std::string message = runWith(c.command, state, c.fault, failNthCall);
         ++g_faults;
         EXPECT_EQ(fault::openDescriptors(), descriptors);
-        fault::checkNothingLost(m_root, before, after, message, std::strerror(c.fault.error));
+        fault::checkNothingLost(c.command, m_root, before, after, message,
+                                std::strerror(c.fault.error));
         if (HasFailure()) {
             return;
         }

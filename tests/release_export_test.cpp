@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -374,31 +375,119 @@ TEST(Release, StaleOutputsAreReplacedAndOthersLeftAlone) {
     EXPECT_EQ(fixture::readBytes(folder.release("hero_S2.bmp")), stale);
 }
 
-TEST(Release, FailedWriteLeavesTheOldFileWholeAndTheEarlierOutputs) {
+// A folder in the place of the second output stops the export as that output is staged: the
+// first is put in place and reported, the third is never written, and no temporary file stays.
+TEST(Release, AFailedOutputEndsTheExportAndTheEarlierOutputsAreInPlace) {
     WorkFolder folder;
     const Bytes demo = sheetUsing({0, 1});
     fixture::writeBytes(folder.demo("hero.bmp"), demo);
     fixture::writeBytes(folder.raw("hero.bmp"), sheetUsing({8}));
-    const Bytes stale(300, 0xEE);
-    fixture::writeBytes(folder.release("hero_S2.bmp"), stale);
+    std::filesystem::create_directory(folder.release("hero_S2.bmp"));
 
     sheet::WorkingState state;
     state.WorkFolder = folder.path();
     std::vector<std::string> written;
     try {
-        sheet::BuildRelease(state, folder.demoFolder(), [&](const std::string& path) {
-            written.push_back(path);
-            // The second output fails once its temporary file is made.
-            state.Files.failStep(2, ENOSPC);
-        });
+        sheet::BuildRelease(state, folder.demoFolder(),
+                            [&](const std::string& path) { written.push_back(path); });
         ADD_FAILURE() << "the export did not fail";
     } catch (const sheet::SheetError& e) {
         EXPECT_NE(std::string(e.what()).find("hero_S2.bmp"), std::string::npos) << e.what();
     }
     EXPECT_EQ(written, std::vector<std::string>{folder.release("hero_S1.bmp")});
     EXPECT_EQ(fixture::readBytes(folder.release("hero_S1.bmp")), expectedSpriteFile(demo, 0));
-    EXPECT_EQ(fixture::readBytes(folder.release("hero_S2.bmp")), stale);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.release("hero_S2.bmp")));
     EXPECT_EQ(folder.entries("release"), (std::vector<std::string>{"hero_S1.bmp", "hero_S2.bmp"}));
+}
+
+// A flush that fails in the middle of a batch stops only that output: the others of its batch are
+// put in place and reported, the failing one keeps its old bytes, and the failure is reported.
+TEST(Release, AFailedFlushKeepsThatOutputOldAndTheRestOfItsBatchInPlace) {
+    WorkFolder folder;
+    const Bytes demo = sheetUsing({0, 1, 2});
+    fixture::writeBytes(folder.demo("hero.bmp"), demo);
+    fixture::writeBytes(folder.raw("hero.bmp"), sheetUsing({8}));
+    const Bytes stale(300, 0xEE);
+    fixture::writeBytes(folder.release("hero_S2.bmp"), stale);
+
+    // The steps of a clean run, to find the second flush: the flushes are the steps after every
+    // temporary file was written, two per output (flush and close).
+    std::uint64_t firstFlush = 0;
+    {
+        WorkFolder counting;
+        fixture::writeBytes(counting.demo("hero.bmp"), demo);
+        fixture::writeBytes(counting.raw("hero.bmp"), sheetUsing({8}));
+        sheet::WorkingState clean;
+        clean.WorkFolder = counting.path();
+        std::vector<sheet::FileEvent> log;
+        clean.Files.recordTo(&log);
+        sheet::BuildRelease(clean, counting.demoFolder());
+        // 4 outputs: 4 flush steps and 4 close steps, 4 renames and a folder flush come last.
+        firstFlush = clean.Files.stepsTaken() - 4 * 2 - 4 - 1 + 1;
+        ASSERT_EQ(log.size(), 4u * 4u + 1u);
+    }
+
+    sheet::WorkingState state;
+    state.WorkFolder = folder.path();
+    state.Files.failStep(firstFlush + 2, EIO);
+    std::vector<std::string> written;
+    try {
+        sheet::BuildRelease(state, folder.demoFolder(), [&](const std::string& path) {
+            written.push_back(std::filesystem::path(path).filename().string());
+        });
+        ADD_FAILURE() << "the export did not fail";
+    } catch (const sheet::SheetError& e) {
+        EXPECT_NE(std::string(e.what()).find("hero_S2.bmp: cannot flush to disk"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{"hero_S1.bmp", "hero_S3.bmp", "hero_P1.bmp"}));
+    EXPECT_EQ(fixture::readBytes(folder.release("hero_S2.bmp")), stale);
+    EXPECT_EQ(fixture::readBytes(folder.release("hero_S3.bmp")), expectedSpriteFile(demo, 2));
+    EXPECT_EQ(folder.entries("release"), (std::vector<std::string>{"hero_P1.bmp", "hero_S1.bmp",
+                                                                   "hero_S2.bmp", "hero_S3.bmp"}));
+}
+
+// Every output's temporary file is written before any is flushed, every one is flushed before any
+// is renamed, and the release folder is flushed once, last.
+TEST(Release, WritesEveryOutputBeforeFlushingAndFlushesBeforeRenaming) {
+    WorkFolder folder;
+    fixture::writeBytes(folder.demo("a.bmp"), fixture::makeSheet());
+    fixture::writeBytes(folder.raw("a.bmp"), fixture::makeSheet());
+    fixture::writeBytes(folder.demo("b.bmp"), sheetUsing({3}));
+    fixture::writeBytes(folder.raw("b.bmp"), sheetUsing({12}));
+    sheet::WorkingState state;
+    state.WorkFolder = folder.path();
+    std::vector<sheet::FileEvent> log;
+    state.Files.recordTo(&log);
+    std::vector<std::string> written;
+    sheet::BuildRelease(state, folder.demoFolder(), [&](const std::string& path) {
+        written.push_back(path);
+        // Reported once it is in place under its own name.
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    });
+    ASSERT_EQ(written.size(), 18u);
+
+    using Kind = sheet::FileEvent::Kind;
+    std::vector<Kind> kinds;
+    for (const sheet::FileEvent& e : log) {
+        if (kinds.empty() || kinds.back() != e.kind) {
+            kinds.push_back(e.kind);
+        }
+    }
+    // Create and Write alternate per output; then the flushes, the renames, one folder flush.
+    std::vector<Kind> phases;
+    for (const Kind k : kinds) {
+        const Kind phase = k == Kind::Create ? Kind::Write : k;
+        if (phases.empty() || phases.back() != phase) {
+            phases.push_back(phase);
+        }
+    }
+    EXPECT_EQ(phases,
+              (std::vector<Kind>{Kind::Write, Kind::Flush, Kind::Rename, Kind::FolderFlush}));
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const sheet::FileEvent& e) { return e.kind == Kind::FolderFlush; }),
+              1);
 }
 
 }  // namespace
