@@ -356,8 +356,7 @@ std::size_t FileLayer::readFile(const std::string& path, OpenMode mode, std::uin
     return total;
 }
 
-void FileLayer::writeFileSafely(const std::string& path, const std::uint8_t* data, std::size_t size,
-                                bool flushFolderNow) {
+void FileLayer::stageFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
     const std::string target = resolveTarget(path);
     WIN32_FILE_ATTRIBUTE_DATA old{};
     const bool replacing = attributesOf(target, old);
@@ -402,29 +401,26 @@ void FileLayer::writeFileSafely(const std::string& path, const std::uint8_t* dat
         fail(path, "cannot create a temporary file in its folder", createReason);
     }
     record(FileEvent::Kind::Create, temp);
+    StagedFile staged{path, target, temp, reinterpret_cast<std::intptr_t>(handle)};
 
     // Removes the temporary file and reports the failed step.
-    auto abandon = [&](const std::string& what, const Reason& reason) {
-        if (handle != INVALID_HANDLE_VALUE) {
-            CloseHandle(handle);
-        }
-        DeleteFileW(apiPath(temp).c_str());
-        record(FileEvent::Kind::Remove, temp);
+    auto abandonWith = [&](const std::string& what, const Reason& reason) {
+        discard(staged);
         fail(path, what, reason);
     };
 
     std::size_t written = 0;
     while (written < size) {
         if (stepFails()) {
-            abandon("cannot write", posixReason(errno));
+            abandonWith("cannot write", posixReason(errno));
         }
         DWORD n = 0;
         const auto chunk = static_cast<DWORD>(std::min(size - written, kMaxTransfer));
         if (!WriteFile(handle, data + written, chunk, &n, nullptr)) {
-            abandon("cannot write", lastError());
+            abandonWith("cannot write", lastError());
         }
         if (n == 0) {
-            abandon("cannot write", posixReason(EIO));
+            abandonWith("cannot write", posixReason(EIO));
         }
         record(FileEvent::Kind::Write, temp, {}, written, data + written, n);
         written += n;
@@ -439,23 +435,52 @@ void FileLayer::writeFileSafely(const std::string& path, const std::uint8_t* dat
                                ? (old.dwFileAttributes & kept)
                                : FILE_ATTRIBUTE_NORMAL;
     if (!SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic)) {
-        abandon("cannot give the new file the old one's attributes", lastError());
+        abandonWith("cannot give the new file the old one's attributes", lastError());
     }
 
+    m_staged.push_back(std::move(staged));
+}
+
+void FileLayer::discard(StagedFile& staged) {
+    auto handle = reinterpret_cast<HANDLE>(staged.handle);
+    if (handle != INVALID_HANDLE_VALUE && handle != nullptr) {
+        CloseHandle(handle);
+        staged.handle = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+    }
+    DeleteFileW(apiPath(staged.temp).c_str());
+    record(FileEvent::Kind::Remove, staged.temp);
+}
+
+void FileLayer::abandon(StagedFile& staged, const std::string& what, int error) {
+    discard(staged);
+    fail(staged.path, what, posixReason(error));
+}
+
+// FlushFileBuffers waits for each file in turn; Windows has no call that only starts the
+// writing of many files, so the batch's flushes follow one another.
+void FileLayer::startWriteback(const std::vector<StagedFile>& /*batch*/) {}
+
+void FileLayer::flushStaged(StagedFile& staged) {
+    HANDLE handle = reinterpret_cast<HANDLE>(staged.handle);
     if (stepFails()) {
-        abandon("cannot flush to disk", posixReason(errno));
+        abandon(staged, "cannot flush to disk", errno);
     }
     if (!FlushFileBuffers(handle)) {
-        abandon("cannot flush to disk", lastError());
+        const Reason reason = lastError();
+        discard(staged);
+        fail(staged.path, "cannot flush to disk", reason);
     }
-    record(FileEvent::Kind::Flush, temp);
+    record(FileEvent::Kind::Flush, staged.temp);
     Reason closeReason;
     const bool closeFailed = closeFails(handle, stepFails(), closeReason);
-    handle = INVALID_HANDLE_VALUE;
+    staged.handle = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
     if (closeFailed) {
-        abandon("cannot close", closeReason);
+        discard(staged);
+        fail(staged.path, "cannot close", closeReason);
     }
+}
 
+void FileLayer::renameStaged(StagedFile& staged) {
     // MoveFileExW rather than ReplaceFileW: with MOVEFILE_REPLACE_EXISTING it is one rename of
     // the file system, so the sheet is at every moment its old or its whole new bytes, and
     // MOVEFILE_WRITE_THROUGH returns only once the rename is on the disk. ReplaceFileW would keep
@@ -464,25 +489,19 @@ void FileLayer::writeFileSafely(const std::string& path, const std::uint8_t* dat
     // gets its folder's inherited permissions, as any new file there does, and the attributes
     // are copied above.
     if (stepFails()) {
-        abandon("cannot replace the file", posixReason(errno));
+        abandon(staged, "cannot replace the file", errno);
     }
-    if (!MoveFileExW(apiPath(temp).c_str(), apiPath(target).c_str(),
+    if (!MoveFileExW(apiPath(staged.temp).c_str(), apiPath(staged.target).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        abandon("cannot replace the file", lastError());
+        const Reason reason = lastError();
+        discard(staged);
+        fail(staged.path, "cannot replace the file", reason);
     }
-    record(FileEvent::Kind::Rename, temp, target);
+    record(FileEvent::Kind::Rename, staged.temp, staged.target);
+}
 
-    const std::string folder = folderOf(target);
-    if (flushFolderNow) {
-        flushFolder(folder, path);
-        return;
-    }
-    for (const auto& pending : m_pendingFolders) {
-        if (pending.first == folder) {
-            return;
-        }
-    }
-    m_pendingFolders.emplace_back(folder, path);
+std::string FileLayer::folderOfTarget(const StagedFile& staged) const {
+    return folderOf(staged.target);
 }
 
 void FileLayer::flushFolder(const std::string& folder, const std::string& path) {

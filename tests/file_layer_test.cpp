@@ -224,7 +224,7 @@ TEST_F(FileLayer, DeferredFolderFlushesRunOncePerFolder) {
 // A batch: every temporary file is written first, then each is flushed, then each renamed, and
 // each folder is flushed once; each file is heard of right after its own rename.
 TEST_F(FileLayer, ABatchFlushesEveryFileBeforeRenamingAny) {
-    ASSERT_EQ(mkdir(m_folder.file("release").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(m_folder.file("release")));
     const std::vector<std::string> paths = {m_path, m_folder.file("release/a.bmp"),
                                             m_folder.file("release/b.bmp")};
     for (const std::string& path : paths) {
