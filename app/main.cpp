@@ -8,10 +8,10 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "editor_look.h"
-#include "editor_options.h"
-#include "tform1.h"
-#include "working_state.h"
+#include "sheet/working_state.h"
+#include "ui/editor_look.h"
+#include "ui/editor_options.h"
+#include "ui/tform1.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -14,12 +14,12 @@
 #include <cstring>
 #include <optional>
 
-#include "editor_look.h"
-#include "new_variant.h"
-#include "sample_sheet.h"
-#include "tform1.h"
-#include "variant_dialog.h"
-#include "working_state.h"
+#include "sheet/sample_sheet.h"
+#include "sheet/working_state.h"
+#include "ui/editor_look.h"
+#include "ui/new_variant.h"
+#include "ui/tform1.h"
+#include "ui/variant_dialog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "bench_pairs.h"
+#include "bench/bench_pairs.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "bench_pairs.h"
-#include "plain_files.h"
-#include "sample_sheet.h"
-#include "sheet_edits.h"
-#include "sheet_layout.h"
-#include "working_state.h"
+#include "bench/bench_pairs.h"
+#include "bench/plain_files.h"
+#include "sheet/sample_sheet.h"
+#include "sheet/sheet_edits.h"
+#include "sheet/sheet_layout.h"
+#include "sheet/working_state.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plain_files.h"
+#include "bench/plain_files.h"
 
 #include <fcntl.h>
 #include <unistd.h>

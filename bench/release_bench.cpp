@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "bench_pairs.h"
-#include "file_layer.h"
-#include "plain_files.h"
-#include "release_export.h"
-#include "sample_sheet.h"
-#include "sheet_check.h"
-#include "sheet_layout.h"
-#include "working_state.h"
+#include "bench/bench_pairs.h"
+#include "bench/plain_files.h"
+#include "sheet/file_layer.h"
+#include "sheet/release_export.h"
+#include "sheet/sample_sheet.h"
+#include "sheet/sheet_check.h"
+#include "sheet/sheet_layout.h"
+#include "sheet/working_state.h"
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "bench_pairs.h"
-#include "palette_edits.h"
-#include "palette_variants.h"
-#include "plain_files.h"
-#include "sample_sheet.h"
-#include "sheet_edits.h"
-#include "sheet_preview.h"
-#include "tform1.h"
-#include "working_state.h"
+#include "bench/bench_pairs.h"
+#include "bench/plain_files.h"
+#include "sheet/palette_edits.h"
+#include "sheet/palette_variants.h"
+#include "sheet/sample_sheet.h"
+#include "sheet/sheet_edits.h"
+#include "sheet/working_state.h"
+#include "ui/sheet_preview.h"
+#include "ui/tform1.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "cli_context.h"
+#include "cli/cli_context.h"
 
 #include <algorithm>
 #include <exception>
 #include <initializer_list>
 #include <ostream>
 
-#include "sheet_error.h"
+#include "sheet/sheet_error.h"
 
 namespace cli {
 

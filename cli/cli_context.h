@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "edit_cycle.h"
-#include "working_state.h"
+#include "sheet/edit_cycle.h"
+#include "sheet/working_state.h"
 
 namespace cli {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "cli_context.h"
-#include "palette_edits.h"
-#include "sheet_edits.h"
+#include "cli/cli_context.h"
+#include "sheet/palette_edits.h"
+#include "sheet/sheet_edits.h"
 
 namespace cli {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "cli_context.h"
-#include "edit_cycle.h"
-#include "sheet_check.h"
-#include "sheet_layout.h"
+#include "cli/cli_context.h"
+#include "sheet/edit_cycle.h"
+#include "sheet/sheet_check.h"
+#include "sheet/sheet_layout.h"
 
 namespace cli {
 

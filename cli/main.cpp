@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "cli_context.h"
-#include "command_line.h"
+#include "cli/cli_context.h"
+#include "sheet/command_line.h"
 
 int main(int argc, char** argv) {
     sheet::useUtf8Console();

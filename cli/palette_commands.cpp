@@ -2,10 +2,10 @@
 #include <ostream>
 #include <string>
 
-#include "cli_context.h"
-#include "palette_edits.h"
-#include "palette_file.h"
-#include "sheet_layout.h"
+#include "cli/cli_context.h"
+#include "sheet/palette_edits.h"
+#include "sheet/palette_file.h"
+#include "sheet/sheet_layout.h"
 
 namespace cli {
 

@@ -2,12 +2,12 @@
 #include <ostream>
 #include <string>
 
-#include "cli_context.h"
-#include "demo_sheet.h"
-#include "edit_cycle.h"
-#include "file_layer.h"
-#include "release_export.h"
-#include "sheet_error.h"
+#include "cli/cli_context.h"
+#include "sheet/demo_sheet.h"
+#include "sheet/edit_cycle.h"
+#include "sheet/file_layer.h"
+#include "sheet/release_export.h"
+#include "sheet/sheet_error.h"
 
 namespace cli {
 

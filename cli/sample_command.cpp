@@ -2,8 +2,8 @@
 #include <ostream>
 #include <string>
 
-#include "cli_context.h"
-#include "sample_sheet.h"
+#include "cli/cli_context.h"
+#include "sheet/sample_sheet.h"
 
 namespace cli {
 

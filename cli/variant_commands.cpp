@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "cli_context.h"
-#include "palette_variants.h"
-#include "sheet_layout.h"
+#include "cli/cli_context.h"
+#include "sheet/palette_variants.h"
+#include "sheet/sheet_layout.h"
 
 namespace cli {
 

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "sheet_check.h"
+#include "sheet/sheet_check.h"
 
 namespace {
 

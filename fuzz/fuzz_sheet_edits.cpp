@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "palette_edits.h"
-#include "sheet_check.h"
-#include "sheet_edits.h"
-#include "sheet_layout.h"
+#include "sheet/palette_edits.h"
+#include "sheet/sheet_check.h"
+#include "sheet/sheet_edits.h"
+#include "sheet/sheet_layout.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "sample_sheet.h"
-#include "sheet_edits.h"
-#include "sheet_layout.h"
+#include "sheet/sample_sheet.h"
+#include "sheet/sheet_edits.h"
+#include "sheet/sheet_layout.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "colour_space.h"
+#include "sheet/colour_space.h"
 
 #include <algorithm>
 #include <array>

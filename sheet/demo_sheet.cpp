@@ -1,12 +1,12 @@
-#include "demo_sheet.h"
+#include "sheet/demo_sheet.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "file_layer.h"
-#include "sheet_error.h"
-#include "sheet_layout.h"
+#include "sheet/file_layer.h"
+#include "sheet/sheet_error.h"
+#include "sheet/sheet_layout.h"
 
 namespace sheet {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "working_state.h"
+#include "sheet/working_state.h"
 
 namespace sheet {
 

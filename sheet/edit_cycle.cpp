@@ -1,11 +1,11 @@
-#include "edit_cycle.h"
+#include "sheet/edit_cycle.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "sheet_check.h"
-#include "sheet_error.h"
-#include "sheet_layout.h"
+#include "sheet/sheet_check.h"
+#include "sheet/sheet_error.h"
+#include "sheet/sheet_layout.h"
 
 namespace sheet {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "file_layer.h"
-#include "working_state.h"
+#include "sheet/file_layer.h"
+#include "sheet/working_state.h"
 
 namespace sheet {
 

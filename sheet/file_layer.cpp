@@ -1,9 +1,11 @@
-#include "file_layer.h"
+#include "sheet/file_layer.h"
 
 #include <cerrno>
+#include <chrono>
 #include <optional>
 
-#include "sheet_error.h"
+#include "sheet/sheet_error.h"
+#include "sheet/temporary_name.h"
 
 namespace sheet {
 
@@ -19,6 +21,16 @@ bool isSeparator(char c) {
 }
 
 }  // namespace
+
+std::string temporaryFileName(const std::string& target, unsigned long processId, unsigned serial) {
+    const auto ticks = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    std::string name = FileLayer::kTempPrefix;
+    name.append(baseName(target)).append(".").append(std::to_string(processId));
+    name.append("-").append(std::to_string(ticks % 1000000007ULL));
+    name.append("-").append(std::to_string(serial)).append(FileLayer::kTempSuffix);
+    return name;
+}
 
 std::string joinPath(const std::string& folder, const std::string& relative) {
     if (folder.empty()) {

@@ -1,5 +1,6 @@
 // The file layer on POSIX systems: the only file of the program that makes system calls there.
-#include "file_layer.h"
+#include "sheet/file_layer.h"
+#include "sheet/temporary_name.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -7,13 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
-#include "command_line.h"
-#include "sheet_error.h"
+#include "sheet/command_line.h"
+#include "sheet/sheet_error.h"
 
 namespace sheet {
 
@@ -38,15 +38,10 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// A name beside the target that starts with a dot and never ends in ".bmp"; the process id,
-// the clock and the layer's own serial number keep concurrent writers apart.
+// The temporary file's path beside the target.
 std::string temporaryName(const std::string& target, unsigned serial) {
-    const auto ticks = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    std::string name = FileLayer::kTempPrefix;
-    name.append(baseName(target)).append(".").append(std::to_string(getpid()));
-    name.append("-").append(std::to_string(ticks % 1000000007ULL));
-    name.append("-").append(std::to_string(serial)).append(FileLayer::kTempSuffix);
+    const std::string name =
+        temporaryFileName(target, static_cast<unsigned long>(getpid()), serial);
     const std::string folder = folderOf(target);
     return folder == "." && target.find('/') == std::string::npos ? name : joinPath(folder, name);
 }

@@ -12,13 +12,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <cwchar>
 
-#include "command_line.h"
-#include "file_layer.h"
-#include "sheet_error.h"
+#include "sheet/command_line.h"
+#include "sheet/file_layer.h"
+#include "sheet/sheet_error.h"
+#include "sheet/temporary_name.h"
 
 namespace sheet {
 
@@ -189,15 +189,10 @@ std::wstring apiPath(const std::string& path) {
     return wide;
 }
 
-// A name beside the target that starts with a dot and never ends in ".bmp"; the process id,
-// the clock and the layer's own serial number keep concurrent writers apart.
+// The temporary file's path beside the target.
 std::string temporaryName(const std::string& target, unsigned serial) {
-    const auto ticks = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    std::string name = FileLayer::kTempPrefix;
-    name.append(baseName(target)).append(".").append(std::to_string(GetCurrentProcessId()));
-    name.append("-").append(std::to_string(ticks % 1000000007ULL));
-    name.append("-").append(std::to_string(serial)).append(FileLayer::kTempSuffix);
+    const std::string name =
+        temporaryFileName(target, static_cast<unsigned long>(GetCurrentProcessId()), serial);
     if (target.find_first_of("/\\") == std::string::npos) {
         return name;
     }

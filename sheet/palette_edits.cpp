@@ -1,10 +1,10 @@
-#include "palette_edits.h"
+#include "sheet/palette_edits.h"
 
 #include <cstring>
 
-#include "edit_cycle.h"
-#include "sheet_error.h"
-#include "sheet_layout.h"
+#include "sheet/edit_cycle.h"
+#include "sheet/sheet_error.h"
+#include "sheet/sheet_layout.h"
 
 namespace sheet {
 

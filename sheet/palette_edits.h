@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "edit_cycle.h"
-#include "palette_file.h"
-#include "working_state.h"
+#include "sheet/edit_cycle.h"
+#include "sheet/palette_file.h"
+#include "sheet/working_state.h"
 
 // Edits and exports of colours: one palette copied over another, one palette to or from a
 // palette file, one entry set directly.

@@ -1,4 +1,4 @@
-#include "palette_file.h"
+#include "sheet/palette_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "sheet_error.h"
+#include "sheet/sheet_error.h"
 
 namespace sheet {
 

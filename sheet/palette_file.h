@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "file_layer.h"
-#include "sheet_layout.h"
+#include "sheet/file_layer.h"
+#include "sheet/sheet_layout.h"
 
 // One palette of sixteen colours as a file that other palette and sprite editors read and write:
 // JASC-PAL (.pal), Microsoft RIFF (.riff.pal), GIMP (.gpl) or an Adobe colour table (.act),

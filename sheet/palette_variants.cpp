@@ -1,4 +1,4 @@
-#include "palette_variants.h"
+#include "sheet/palette_variants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "colour_space.h"
-#include "edit_cycle.h"
-#include "sheet_error.h"
+#include "sheet/colour_space.h"
+#include "sheet/edit_cycle.h"
+#include "sheet/sheet_error.h"
 
 namespace sheet {
 

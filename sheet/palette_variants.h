@@ -3,10 +3,10 @@
 #include <array>
 #include <cstdint>
 
-#include "edit_cycle.h"
-#include "palette_file.h"
-#include "sheet_layout.h"
-#include "working_state.h"
+#include "sheet/edit_cycle.h"
+#include "sheet/palette_file.h"
+#include "sheet/sheet_layout.h"
+#include "sheet/working_state.h"
 
 // Colour variants of palettes: a palette shifted in OKLCH, a ramp between two entries in OKLab,
 // and two palettes swapped. Each edit changes only blue, green and red bytes; every reserved byte

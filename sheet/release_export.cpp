@@ -1,4 +1,4 @@
-#include "release_export.h"
+#include "sheet/release_export.h"
 
 #include <algorithm>
 #include <array>
@@ -7,11 +7,11 @@
 #include <optional>
 #include <vector>
 
-#include "edit_cycle.h"
-#include "release_layout.h"
-#include "sheet_check.h"
-#include "sheet_error.h"
-#include "sheet_layout.h"
+#include "sheet/edit_cycle.h"
+#include "sheet/release_layout.h"
+#include "sheet/sheet_check.h"
+#include "sheet/sheet_error.h"
+#include "sheet/sheet_layout.h"
 
 namespace sheet {
 

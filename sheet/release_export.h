@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "working_state.h"
+#include "sheet/working_state.h"
 
 namespace sheet {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "sheet_layout.h"
+#include "sheet/sheet_layout.h"
 
 // The layout of the release files: the "_S" copies of a demo sheet, one per sprite palette in use,
 // and the upright 32 x 48 "_P" portrait files cut from the raw sheet, one per portrait palette.

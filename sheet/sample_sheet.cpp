@@ -1,11 +1,11 @@
-#include "sample_sheet.h"
+#include "sheet/sample_sheet.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "palette_edits.h"
-#include "sheet_layout.h"
+#include "sheet/palette_edits.h"
+#include "sheet/sheet_layout.h"
 
 namespace sheet {
 

@@ -1,7 +1,7 @@
-#include "sheet_check.h"
+#include "sheet/sheet_check.h"
 
-#include "sheet_error.h"
-#include "sheet_layout.h"
+#include "sheet/sheet_error.h"
+#include "sheet/sheet_layout.h"
 
 namespace sheet {
 

@@ -1,11 +1,11 @@
-#include "sheet_edits.h"
+#include "sheet/sheet_edits.h"
 
 #include <cstring>
 #include <string>
 
-#include "edit_cycle.h"
-#include "sheet_error.h"
-#include "sheet_layout.h"
+#include "sheet/edit_cycle.h"
+#include "sheet/sheet_error.h"
+#include "sheet/sheet_layout.h"
 
 namespace sheet {
 

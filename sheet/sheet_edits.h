@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "edit_cycle.h"
-#include "working_state.h"
+#include "sheet/edit_cycle.h"
+#include "sheet/working_state.h"
 
 namespace sheet {
 

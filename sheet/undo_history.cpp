@@ -1,11 +1,11 @@
-#include "undo_history.h"
+#include "sheet/undo_history.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "edit_cycle.h"
-#include "sheet_error.h"
-#include "sheet_layout.h"
+#include "sheet/edit_cycle.h"
+#include "sheet/sheet_error.h"
+#include "sheet/sheet_layout.h"
 
 namespace sheet {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "working_state.h"
+#include "sheet/working_state.h"
 
 namespace sheet {
 

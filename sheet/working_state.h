@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "file_layer.h"
-#include "lazy_buffer.h"
-#include "sheet_layout.h"
+#include "sheet/file_layer.h"
+#include "sheet/lazy_buffer.h"
+#include "sheet/sheet_layout.h"
 
 namespace sheet {
 

@@ -7,10 +7,10 @@
 #include <QTest>
 #include <string>
 
-#include "button_preview.h"
-#include "feature_fixture.h"
-#include "sheet_preview.h"
-#include "undo_actions.h"
+#include "tests/feature_fixture.h"
+#include "ui/button_preview.h"
+#include "ui/sheet_preview.h"
+#include "ui/undo_actions.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "cli_context.h"
-#include "sheet_fixture.h"
+#include "cli/cli_context.h"
+#include "tests/sheet_fixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "colour_space.h"
-#include "sheet_fixture.h"
+#include "sheet/colour_space.h"
+#include "tests/sheet_fixture.h"
 
 namespace {
 

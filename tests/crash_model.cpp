@@ -35,7 +35,7 @@
 // inode's choices are tried with the others at their durable bytes: a name's verdict depends on
 // its own inode's bytes alone.
 
-#include "crash_model.h"
+#include "tests/crash_model.h"
 
 #include <algorithm>
 #include <cmath>

@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "crash_model.h"
-#include "edit_cycle.h"
-#include "fault_fixture.h"
-#include "release_export.h"
-#include "sheet_edits.h"
-#include "sheet_fixture.h"
-#include "working_state.h"
+#include "sheet/edit_cycle.h"
+#include "sheet/release_export.h"
+#include "sheet/sheet_edits.h"
+#include "sheet/working_state.h"
+#include "tests/crash_model.h"
+#include "tests/fault_fixture.h"
+#include "tests/sheet_fixture.h"
 
 namespace {
 

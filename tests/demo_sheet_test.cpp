@@ -1,14 +1,14 @@
-#include "demo_sheet.h"
+#include "sheet/demo_sheet.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
 
-#include "edit_cycle.h"
-#include "sheet_error.h"
-#include "sheet_fixture.h"
-#include "working_state.h"
+#include "sheet/edit_cycle.h"
+#include "sheet/sheet_error.h"
+#include "sheet/working_state.h"
+#include "tests/sheet_fixture.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "drag_preview.h"
-#include "feature_fixture.h"
-#include "sheet_preview.h"
-#include "swatch_panel.h"
-#include "undo_actions.h"
+#include "tests/feature_fixture.h"
+#include "ui/drag_preview.h"
+#include "ui/sheet_preview.h"
+#include "ui/swatch_panel.h"
+#include "ui/undo_actions.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "edit_cycle.h"
-#include "file_layer.h"
-#include "palette_edits.h"
-#include "sheet_edits.h"
-#include "sheet_error.h"
-#include "sheet_fixture.h"
-#include "working_state.h"
+#include "sheet/edit_cycle.h"
+#include "sheet/file_layer.h"
+#include "sheet/palette_edits.h"
+#include "sheet/sheet_edits.h"
+#include "sheet/sheet_error.h"
+#include "sheet/working_state.h"
+#include "tests/sheet_fixture.h"
 
 namespace {
 

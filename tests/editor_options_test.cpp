@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "editor_options.h"
+#include "ui/editor_options.h"
 
 namespace {
 

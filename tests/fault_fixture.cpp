@@ -1,4 +1,4 @@
-#include "fault_fixture.h"
+#include "tests/fault_fixture.h"
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
@@ -10,15 +10,15 @@
 #include <filesystem>
 #include <optional>
 
-#include "demo_sheet.h"
-#include "edit_cycle.h"
-#include "file_layer.h"
-#include "palette_edits.h"
-#include "palette_variants.h"
-#include "release_export.h"
-#include "sheet_edits.h"
-#include "sheet_error.h"
-#include "undo_history.h"
+#include "sheet/demo_sheet.h"
+#include "sheet/edit_cycle.h"
+#include "sheet/file_layer.h"
+#include "sheet/palette_edits.h"
+#include "sheet/palette_variants.h"
+#include "sheet/release_export.h"
+#include "sheet/sheet_edits.h"
+#include "sheet/sheet_error.h"
+#include "sheet/undo_history.h"
 
 namespace fault {
 

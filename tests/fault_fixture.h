@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "sheet_fixture.h"
-#include "working_state.h"
+#include "sheet/working_state.h"
+#include "tests/sheet_fixture.h"
 
 // A work folder for every command, and the checks that a failed command lost nothing.
 namespace fault {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "fault_fixture.h"
-#include "sheet_error.h"
-#include "sheet_fixture.h"
-#include "working_state.h"
+#include "sheet/sheet_error.h"
+#include "sheet/working_state.h"
+#include "tests/fault_fixture.h"
+#include "tests/sheet_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "feature_fixture.h"
+#include "tests/feature_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,9 +13,9 @@
 #include <QToolTip>
 #include <QUrl>
 
-#include "colour_edit.h"
-#include "palette_file_menu.h"
-#include "swatch_panel.h"
+#include "ui/colour_edit.h"
+#include "ui/palette_file_menu.h"
+#include "ui/swatch_panel.h"
 
 namespace fixture {
 

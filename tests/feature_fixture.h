@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "window_fixture.h"
+#include "tests/window_fixture.h"
 
 class QLabel;
 class QWidget;

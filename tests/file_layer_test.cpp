@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
-#include "file_layer.h"
-#include "sheet_error.h"
-#include "sheet_fixture.h"
+#include "sheet/file_layer.h"
+#include "sheet/sheet_error.h"
+#include "tests/sheet_fixture.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "feature_fixture.h"
-#include "new_variant.h"
-#include "sheet_preview.h"
-#include "undo_actions.h"
-#include "variant_dialog.h"
+#include "tests/feature_fixture.h"
+#include "ui/new_variant.h"
+#include "ui/sheet_preview.h"
+#include "ui/undo_actions.h"
+#include "ui/variant_dialog.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "feature_fixture.h"
-#include "outside_change_reload.h"
-#include "swatch_panel.h"
-#include "undo_actions.h"
+#include "tests/feature_fixture.h"
+#include "ui/outside_change_reload.h"
+#include "ui/swatch_panel.h"
+#include "ui/undo_actions.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "feature_fixture.h"
-#include "swatch_panel.h"
+#include "tests/feature_fixture.h"
+#include "ui/swatch_panel.h"
 
 namespace {
 

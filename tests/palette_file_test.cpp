@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "cli_context.h"
-#include "palette_edits.h"
-#include "palette_file.h"
-#include "sheet_error.h"
-#include "sheet_fixture.h"
-#include "working_state.h"
+#include "cli/cli_context.h"
+#include "sheet/palette_edits.h"
+#include "sheet/palette_file.h"
+#include "sheet/sheet_error.h"
+#include "sheet/working_state.h"
+#include "tests/sheet_fixture.h"
 
 namespace {
 

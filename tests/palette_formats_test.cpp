@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "cli_context.h"
-#include "palette_edits.h"
-#include "palette_file.h"
-#include "sheet_error.h"
-#include "sheet_fixture.h"
-#include "working_state.h"
+#include "cli/cli_context.h"
+#include "sheet/palette_edits.h"
+#include "sheet/palette_file.h"
+#include "sheet/sheet_error.h"
+#include "sheet/working_state.h"
+#include "tests/sheet_fixture.h"
 
 // Palette files as other programs write them: GIMP with alpha, Microsoft RIFF, bare DOS and VGA
 // tables, cut-short Adobe tables. Every fixture is built here byte by byte.

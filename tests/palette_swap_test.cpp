@@ -3,9 +3,9 @@
 #include <QTest>
 #include <optional>
 
-#include "feature_fixture.h"
-#include "palette_swap.h"
-#include "undo_actions.h"
+#include "tests/feature_fixture.h"
+#include "ui/palette_swap.h"
+#include "ui/undo_actions.h"
 
 namespace {
 

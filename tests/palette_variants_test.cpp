@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "palette_variants.h"
-#include "sheet_error.h"
-#include "sheet_fixture.h"
-#include "working_state.h"
+#include "sheet/palette_variants.h"
+#include "sheet/sheet_error.h"
+#include "sheet/working_state.h"
+#include "tests/sheet_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sheet_edits.h"
+#include "sheet/sheet_edits.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <functional>
 #include <string>
 
-#include "button_preview.h"
-#include "feature_fixture.h"
-#include "new_variant.h"
-#include "palette_file_menu.h"
-#include "sheet_preview.h"
-#include "swatch_panel.h"
-#include "undo_actions.h"
-#include "variant_dialog.h"
+#include "tests/feature_fixture.h"
+#include "ui/button_preview.h"
+#include "ui/new_variant.h"
+#include "ui/palette_file_menu.h"
+#include "ui/sheet_preview.h"
+#include "ui/swatch_panel.h"
+#include "ui/undo_actions.h"
+#include "ui/variant_dialog.h"
 
 // Every kind of preview, with the file hashed before, during and after it: the file keeps its
 // bytes and its inode, and the undo history keeps its steps.

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "editor_look.h"
+#include "ui/editor_look.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

@@ -6,12 +6,12 @@
 #include <QTest>
 #include <cmath>
 
-#include "feature_fixture.h"
-#include "palette_file_menu.h"
-#include "ramp_selection.h"
-#include "sheet_preview.h"
-#include "swatch_panel.h"
-#include "undo_actions.h"
+#include "tests/feature_fixture.h"
+#include "ui/palette_file_menu.h"
+#include "ui/ramp_selection.h"
+#include "ui/sheet_preview.h"
+#include "ui/swatch_panel.h"
+#include "ui/undo_actions.h"
 
 namespace {
 

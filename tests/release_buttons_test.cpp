@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "release_test_folders.h"
-#include "window_fixture.h"
+#include "tests/release_test_folders.h"
+#include "tests/window_fixture.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "cli_context.h"
-#include "release_test_folders.h"
-#include "sheet_fixture.h"
+#include "cli/cli_context.h"
+#include "tests/release_test_folders.h"
+#include "tests/sheet_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "release_export.h"
+#include "sheet/release_export.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "file_layer.h"
-#include "release_test_folders.h"
-#include "sheet_error.h"
-#include "sheet_fixture.h"
-#include "working_state.h"
+#include "sheet/file_layer.h"
+#include "sheet/sheet_error.h"
+#include "sheet/working_state.h"
+#include "tests/release_test_folders.h"
+#include "tests/sheet_fixture.h"
 
 namespace {
 

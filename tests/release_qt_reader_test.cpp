@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "demo_sheet.h"
-#include "release_export.h"
-#include "release_test_folders.h"
-#include "sheet_fixture.h"
-#include "working_state.h"
+#include "sheet/demo_sheet.h"
+#include "sheet/release_export.h"
+#include "sheet/working_state.h"
+#include "tests/release_test_folders.h"
+#include "tests/sheet_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sheet_fixture.h"
+#include "tests/sheet_fixture.h"
 
 // Work folders with "raw demo", "raw" and "release" below them, and the release files expected
 // from them, computed here from the byte layout alone.

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "sheet_check.h"
-#include "sheet_error.h"
-#include "sheet_fixture.h"
+#include "sheet/sheet_check.h"
+#include "sheet/sheet_error.h"
+#include "tests/sheet_fixture.h"
 
 namespace {
 

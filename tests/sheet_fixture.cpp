@@ -1,4 +1,4 @@
-#include "sheet_fixture.h"
+#include "tests/sheet_fixture.h"
 
 #include <gtest/gtest.h>
 #ifdef _WIN32

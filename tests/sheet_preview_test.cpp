@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "feature_fixture.h"
-#include "sheet_preview.h"
-#include "undo_actions.h"
+#include "tests/feature_fixture.h"
+#include "ui/sheet_preview.h"
+#include "ui/undo_actions.h"
 
 namespace {
 

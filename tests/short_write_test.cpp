@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "palette_edits.h"
-#include "sheet_edits.h"
-#include "sheet_error.h"
-#include "sheet_fixture.h"
-#include "working_state.h"
+#include "sheet/palette_edits.h"
+#include "sheet/sheet_edits.h"
+#include "sheet/sheet_error.h"
+#include "sheet/working_state.h"
+#include "tests/sheet_fixture.h"
 
 namespace {
 

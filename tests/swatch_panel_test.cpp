@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "swatch_panel.h"
-#include "window_fixture.h"
+#include "tests/window_fixture.h"
+#include "ui/swatch_panel.h"
 
 namespace {
 

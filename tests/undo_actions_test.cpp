@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "feature_fixture.h"
-#include "swatch_panel.h"
-#include "undo_actions.h"
+#include "tests/feature_fixture.h"
+#include "ui/swatch_panel.h"
+#include "ui/undo_actions.h"
 
 namespace {
 

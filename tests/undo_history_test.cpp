@@ -1,4 +1,4 @@
-#include "undo_history.h"
+#include "sheet/undo_history.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "palette_edits.h"
-#include "sheet_edits.h"
-#include "sheet_error.h"
-#include "sheet_fixture.h"
-#include "working_state.h"
+#include "sheet/palette_edits.h"
+#include "sheet/sheet_edits.h"
+#include "sheet/sheet_error.h"
+#include "sheet/working_state.h"
+#include "tests/sheet_fixture.h"
 
 namespace {
 

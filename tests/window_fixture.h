@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "sheet_fixture.h"
-#include "tform1.h"
-#include "working_state.h"
+#include "sheet/working_state.h"
+#include "tests/sheet_fixture.h"
+#include "ui/tform1.h"
 
 // A live editor window over a fresh working state, with the file chooser and the error report
 // replaced: tests say which file the next load picks and read the messages instead of boxes.

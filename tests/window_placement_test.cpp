@@ -4,7 +4,7 @@
 #include <QRect>
 #include <string>
 
-#include "window_placement.h"
+#include "ui/window_placement.h"
 
 namespace {
 

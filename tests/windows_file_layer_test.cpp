@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "cli_context.h"
-#include "file_layer.h"
-#include "sheet_error.h"
-#include "sheet_fixture.h"
+#include "cli/cli_context.h"
+#include "sheet/file_layer.h"
+#include "sheet/sheet_error.h"
+#include "tests/sheet_fixture.h"
 
 namespace {
 

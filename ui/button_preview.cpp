@@ -1,4 +1,4 @@
-#include "button_preview.h"
+#include "ui/button_preview.h"
 
 #include <QAbstractButton>
 #include <QApplication>

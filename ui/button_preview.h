@@ -3,7 +3,7 @@
 #include <QObject>
 #include <vector>
 
-#include "sheet_preview.h"
+#include "ui/sheet_preview.h"
 
 class QAbstractButton;
 class QTimer;

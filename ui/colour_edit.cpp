@@ -1,16 +1,16 @@
-#include "colour_edit.h"
+#include "ui/colour_edit.h"
 
 #include <QColorDialog>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
 
-#include "edit_cycle.h"
-#include "hover_text.h"
-#include "palette_edits.h"
-#include "sheet_check.h"
-#include "sheet_layout.h"
-#include "swatch_panel.h"
+#include "sheet/edit_cycle.h"
+#include "sheet/palette_edits.h"
+#include "sheet/sheet_check.h"
+#include "sheet/sheet_layout.h"
+#include "ui/hover_text.h"
+#include "ui/swatch_panel.h"
 
 namespace ui {
 

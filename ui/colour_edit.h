@@ -6,8 +6,8 @@
 #include <functional>
 #include <optional>
 
-#include "sheet_access.h"
-#include "working_state.h"
+#include "sheet/working_state.h"
+#include "ui/sheet_access.h"
 
 class QWidget;
 

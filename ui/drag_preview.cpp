@@ -1,11 +1,11 @@
-#include "drag_preview.h"
+#include "ui/drag_preview.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "palette_edits.h"
-#include "palette_variants.h"
-#include "swatch_panel.h"
+#include "sheet/palette_edits.h"
+#include "sheet/palette_variants.h"
+#include "ui/swatch_panel.h"
 
 namespace ui {
 

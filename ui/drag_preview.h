@@ -4,7 +4,7 @@
 #include <QPoint>
 #include <optional>
 
-#include "sheet_preview.h"
+#include "ui/sheet_preview.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "editor_look.h"
+#include "ui/editor_look.h"
 
 #include <QApplication>
 #include <QProxyStyle>

@@ -1,4 +1,4 @@
-#include "editor_options.h"
+#include "ui/editor_options.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -1,4 +1,4 @@
-#include "hover_text.h"
+#include "ui/hover_text.h"
 
 #include <QCoreApplication>
 #include <QHelpEvent>
@@ -6,11 +6,11 @@
 #include <QToolTip>
 #include <vector>
 
-#include "sheet_access.h"
-#include "sheet_check.h"
-#include "sheet_error.h"
-#include "sheet_layout.h"
-#include "swatch_panel.h"
+#include "sheet/sheet_check.h"
+#include "sheet/sheet_error.h"
+#include "sheet/sheet_layout.h"
+#include "ui/sheet_access.h"
+#include "ui/swatch_panel.h"
 
 namespace ui {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "working_state.h"
+#include "sheet/working_state.h"
 
 class QLabel;
 class QWidget;

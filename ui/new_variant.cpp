@@ -1,11 +1,11 @@
-#include "new_variant.h"
+#include "ui/new_variant.h"
 
 #include <QMenu>
 #include <QWidget>
 
-#include "edit_cycle.h"
-#include "palette_variants.h"
-#include "variant_dialog.h"
+#include "sheet/edit_cycle.h"
+#include "sheet/palette_variants.h"
+#include "ui/variant_dialog.h"
 
 namespace ui {
 

@@ -3,9 +3,9 @@
 #include <QObject>
 #include <functional>
 
-#include "palette_file_menu.h"
-#include "sheet_preview.h"
-#include "working_state.h"
+#include "sheet/working_state.h"
+#include "ui/palette_file_menu.h"
+#include "ui/sheet_preview.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "open_picture_dialog.h"
+#include "ui/open_picture_dialog.h"
 
 #include <QByteArray>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "outside_change_reload.h"
+#include "ui/outside_change_reload.h"
 
-#include "sheet_error.h"
-#include "sheet_watcher.h"
+#include "sheet/sheet_error.h"
+#include "ui/sheet_watcher.h"
 
 namespace ui {
 

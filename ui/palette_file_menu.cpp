@@ -1,4 +1,4 @@
-#include "palette_file_menu.h"
+#include "ui/palette_file_menu.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -7,9 +7,9 @@
 #include <QFileInfo>
 #include <QMenu>
 
-#include "edit_cycle.h"
-#include "palette_edits.h"
-#include "swatch_panel.h"
+#include "sheet/edit_cycle.h"
+#include "sheet/palette_edits.h"
+#include "ui/swatch_panel.h"
 
 namespace ui {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "sheet_access.h"
-#include "working_state.h"
+#include "sheet/working_state.h"
+#include "ui/sheet_access.h"
 
 class QAction;
 class QMenu;

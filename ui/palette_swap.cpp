@@ -1,11 +1,11 @@
-#include "palette_swap.h"
+#include "ui/palette_swap.h"
 
 #include <QInputDialog>
 #include <QMenu>
 
-#include "edit_cycle.h"
-#include "palette_variants.h"
-#include "sheet_layout.h"
+#include "sheet/edit_cycle.h"
+#include "sheet/palette_variants.h"
+#include "sheet/sheet_layout.h"
 
 namespace ui {
 

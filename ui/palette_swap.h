@@ -4,8 +4,8 @@
 #include <functional>
 #include <optional>
 
-#include "palette_file_menu.h"
-#include "working_state.h"
+#include "sheet/working_state.h"
+#include "ui/palette_file_menu.h"
 
 class QWidget;
 

@@ -1,12 +1,12 @@
-#include "ramp_selection.h"
+#include "ui/ramp_selection.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
 
-#include "palette_variants.h"
-#include "sheet_layout.h"
-#include "swatch_panel.h"
+#include "sheet/palette_variants.h"
+#include "sheet/sheet_layout.h"
+#include "ui/swatch_panel.h"
 
 namespace ui {
 

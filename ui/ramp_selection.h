@@ -5,9 +5,9 @@
 #include <functional>
 #include <optional>
 
-#include "palette_file_menu.h"
-#include "sheet_preview.h"
-#include "working_state.h"
+#include "sheet/working_state.h"
+#include "ui/palette_file_menu.h"
+#include "ui/sheet_preview.h"
 
 namespace ui {
 

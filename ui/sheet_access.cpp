@@ -1,12 +1,12 @@
-#include "sheet_access.h"
+#include "ui/sheet_access.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
-#include "file_layer.h"
-#include "sheet_error.h"
+#include "sheet/file_layer.h"
+#include "sheet/sheet_error.h"
 
 namespace ui {
 

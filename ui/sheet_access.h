@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "working_state.h"
+#include "sheet/working_state.h"
 
 // What the window's features share: the file names between Qt and the file layer, the loaded
 // sheet's bytes, and the way a user action is run.
@@ -18,7 +18,6 @@ using HandlerRunner = std::function<void(const std::function<void()>& handler)>;
 // A Qt file name as the file layer takes it, and back.
 std::string toNativePath(const QString& path);
 QString fromNativePath(const std::string& path);
-
 
 // The whole file at SheetPath (at most 64 MiB of it), read through the file layer; throws
 // sheet::SheetError when it cannot be read.

@@ -1,4 +1,4 @@
-#include "sheet_drop.h"
+#include "ui/sheet_drop.h"
 
 #include <QDropEvent>
 #include <QMimeData>

@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "sheet_access.h"
+#include "ui/sheet_access.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "sheet_preview.h"
+#include "ui/sheet_preview.h"
 
 #include <QKeySequence>
 #include <QLabel>
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <exception>
 
-#include "edit_cycle.h"
-#include "sheet_layout.h"
-#include "swatch_panel.h"
+#include "sheet/edit_cycle.h"
+#include "sheet/sheet_layout.h"
+#include "ui/swatch_panel.h"
 
 namespace ui {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "working_state.h"
+#include "sheet/working_state.h"
 
 class QLabel;
 class QShortcut;

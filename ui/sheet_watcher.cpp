@@ -1,4 +1,4 @@
-#include "sheet_watcher.h"
+#include "ui/sheet_watcher.h"
 
 #include <QFileInfo>
 

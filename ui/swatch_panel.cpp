@@ -1,4 +1,4 @@
-#include "swatch_panel.h"
+#include "ui/swatch_panel.h"
 
 #include <QMouseEvent>
 #include <QPainter>

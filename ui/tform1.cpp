@@ -1,4 +1,4 @@
-#include "tform1.h"
+#include "ui/tform1.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -15,20 +15,20 @@
 #include <exception>
 #include <string>
 
-#include "demo_sheet.h"
-#include "edit_cycle.h"
-#include "editor_look.h"
-#include "open_picture_dialog.h"
-#include "outside_change_reload.h"
-#include "palette_edits.h"
-#include "palette_variants.h"
-#include "release_export.h"
-#include "sheet_access.h"
-#include "sheet_edits.h"
-#include "sheet_error.h"
-#include "sheet_layout.h"
-#include "swatch_panel.h"
-#include "window_placement.h"
+#include "sheet/demo_sheet.h"
+#include "sheet/edit_cycle.h"
+#include "sheet/palette_edits.h"
+#include "sheet/palette_variants.h"
+#include "sheet/release_export.h"
+#include "sheet/sheet_edits.h"
+#include "sheet/sheet_error.h"
+#include "sheet/sheet_layout.h"
+#include "ui/editor_look.h"
+#include "ui/open_picture_dialog.h"
+#include "ui/outside_change_reload.h"
+#include "ui/sheet_access.h"
+#include "ui/swatch_panel.h"
+#include "ui/window_placement.h"
 
 namespace ui {
 

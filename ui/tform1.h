@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "working_state.h"
+#include "sheet/working_state.h"
 
 class QAction;
 class QCheckBox;

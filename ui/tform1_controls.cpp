@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <string>
 
-#include "sheet_layout.h"
-#include "swatch_panel.h"
-#include "tform1.h"
+#include "sheet/sheet_layout.h"
+#include "ui/swatch_panel.h"
+#include "ui/tform1.h"
 
 namespace ui {
 

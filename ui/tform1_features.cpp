@@ -6,22 +6,22 @@
 #include <cstdint>
 #include <vector>
 
-#include "button_preview.h"
-#include "colour_edit.h"
-#include "drag_preview.h"
-#include "hover_text.h"
-#include "new_variant.h"
-#include "outside_change_reload.h"
-#include "palette_file_menu.h"
-#include "palette_swap.h"
-#include "ramp_selection.h"
-#include "sheet_drop.h"
-#include "sheet_edits.h"
-#include "sheet_layout.h"
-#include "sheet_preview.h"
-#include "swatch_panel.h"
-#include "tform1.h"
-#include "undo_actions.h"
+#include "sheet/sheet_edits.h"
+#include "sheet/sheet_layout.h"
+#include "ui/button_preview.h"
+#include "ui/colour_edit.h"
+#include "ui/drag_preview.h"
+#include "ui/hover_text.h"
+#include "ui/new_variant.h"
+#include "ui/outside_change_reload.h"
+#include "ui/palette_file_menu.h"
+#include "ui/palette_swap.h"
+#include "ui/ramp_selection.h"
+#include "ui/sheet_drop.h"
+#include "ui/sheet_preview.h"
+#include "ui/swatch_panel.h"
+#include "ui/tform1.h"
+#include "ui/undo_actions.h"
 
 namespace ui {
 

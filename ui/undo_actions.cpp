@@ -1,4 +1,4 @@
-#include "undo_actions.h"
+#include "ui/undo_actions.h"
 
 #include <QAction>
 #include <QKeySequence>

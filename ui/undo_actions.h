@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "sheet_access.h"
-#include "undo_history.h"
-#include "working_state.h"
+#include "sheet/undo_history.h"
+#include "sheet/working_state.h"
+#include "ui/sheet_access.h"
 
 class QAction;
 class QWidget;

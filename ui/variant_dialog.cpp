@@ -1,4 +1,4 @@
-#include "variant_dialog.h"
+#include "ui/variant_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -8,7 +8,7 @@
 #include <QSpinBox>
 #include <algorithm>
 
-#include "sheet_layout.h"
+#include "sheet/sheet_layout.h"
 
 namespace ui {
 

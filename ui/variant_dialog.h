@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "palette_variants.h"
+#include "sheet/palette_variants.h"
 
 class QLabel;
 class QSlider;
