@@ -75,7 +75,7 @@ void runPalettesOverMany(sheet::WorkingState& state, const std::vector<std::stri
         sheet::EditSheets(
             state, paths, sheet::applyPalettesChange(3, 11, false),
             [&](const std::string& path, const sheet::SheetError* error) {
-                const std::string relative = fs::relative(path, state.WorkFolder).string();
+                const std::string relative = fs::relative(path, state.WorkFolder).generic_string();
                 sheetReports()[relative].push_back(error != nullptr ? error->what() : "");
                 const bool refusal =
                     error != nullptr && relative == kNoSheet &&
