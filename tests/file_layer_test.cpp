@@ -17,15 +17,7 @@
 namespace {
 
 using fixture::Bytes;
-
-std::string messageOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const sheet::SheetError& e) {
-        return e.what();
-    }
-    return "no error";
-}
+using fixture::messageOf;
 
 #ifndef _WIN32
 mode_t modeOf(const std::string& path) {

@@ -18,7 +18,18 @@
 #include <random>
 #include <stdexcept>
 
+#include "sheet/sheet_error.h"
+
 namespace fixture {
+
+std::string messageOf(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const sheet::SheetError& e) {
+        return e.what();
+    }
+    return "no error";
+}
 
 namespace fs = std::filesystem;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 namespace fixture {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The message of the SheetError that `step` throws, or "no error".
+std::string messageOf(const std::function<void()>& step);
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TempFolder {

@@ -21,6 +21,7 @@
 namespace {
 
 using fixture::Bytes;
+using fixture::messageOf;
 
 std::wstring wide(const std::string& utf8) {
     const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
@@ -38,15 +39,6 @@ std::wstring longForm(const std::string& path) {
         GetFullPathNameW(wide(path).c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     full.resize(n);
     return L"\\\\?\\" + full;
-}
-
-std::string messageOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const sheet::SheetError& e) {
-        return e.what();
-    }
-    return "no error";
 }
 
 int runCli(const std::vector<std::string>& args, std::string* err = nullptr) {
