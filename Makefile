@@ -111,4 +111,4 @@ windows-test: windows
 
 # The editor from the unpacked zip on an Xvfb display, driven with xdotool.
 windows-smoke: windows-package
-	scripts/with-wine $(WINE_PREFIX) tests/windows_smoke.sh $(WINDOWS_DIR)/sheetpal-*-windows-x64.zip
+	tests/windows_smoke.sh $(WINDOWS_DIR)/sheetpal-*-windows-x64.zip $(WINE_PREFIX)

@@ -14,6 +14,12 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // Wine hands its programs no variable whose name starts with QT_, so the folder that the
+    // offscreen platform takes its fonts from also comes under a name of the suites' own.
+    if (!qEnvironmentVariableIsSet("QT_QPA_FONTDIR") &&
+        qEnvironmentVariableIsSet("SHEETPAL_TEST_FONTDIR")) {
+        qputenv("QT_QPA_FONTDIR", qgetenv("SHEETPAL_TEST_FONTDIR"));
+    }
     QApplication app(argc, argv);
     ui::useEditorStyle(app);
     return RUN_ALL_TESTS();

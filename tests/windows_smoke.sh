@@ -2,22 +2,42 @@
 # The Windows editor from its zip, under Wine on an Xvfb display, driven with xdotool: unpack
 # the zip into a fresh folder, load a sample sheet through the Open dialog, press "Switch to
 # palettes 3-11", check the file's bytes, and compare the sheet view on the screen with the
-# file's pixels, pixel for pixel. Run it inside scripts/with-wine (WINEPREFIX set):
-#   tests/windows_smoke.sh sheetpal-VERSION-windows-x64.zip
+# file's pixels, pixel for pixel:
+#   tests/windows_smoke.sh sheetpal-VERSION-windows-x64.zip WINEPREFIX
+# The display comes first and the Wine server after it, inside scripts/with-wine: Wine's desktop
+# process starts with the server's first program and keeps the display it found then.
 set -euo pipefail
-zip_file="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 here="$(cd "$(dirname "$0")" && pwd)"
-check() { python3 "$here/windows_smoke_check.py" "$@"; }
-: "${WINEPREFIX:?run it inside scripts/with-wine}"
 
-root="$(mktemp -d "$(dirname "$zip_file")/smoke-XXXXXX")"
-xvfb_pid=""
+if [ "${1:-}" != --on-display ]; then
+  zip_file="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+  prefix="$2"
+  root="$(mktemp -d "$(dirname "$zip_file")/smoke-XXXXXX")"
+  xvfb_pid=""
+  finish() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    [ "${KEEP_SMOKE:-}" = 1 ] || rm -rf "$root"
+  }
+  trap finish EXIT
+  mkdir -p "$root/fb"
+  # A display of its own, whose screen Xvfb keeps as an XWD file in fb/. Xvfb picks a free
+  # display number itself (-displayfd): a lock file in /tmp does not show every display in use.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$root/fb" -nolisten tcp 3>"$root/display" \
+    >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
+  [ -s "$root/display" ] || { echo "smoke: Xvfb did not start" >&2; exit 1; }
+  for _ in $(seq 50); do [ -e "$root/fb/Xvfb_screen0" ] && break; sleep 0.1; done
+  DISPLAY=":$(head -1 "$root/display")" "$here/../scripts/with-wine" "$prefix" \
+    "$here/windows_smoke.sh" --on-display "$zip_file" "$root"
+  exit 0
+fi
+
+zip_file="$2"
+root="$3"
+check() { python3 "$here/windows_smoke_check.py" "$@"; }
 editor_pid=""
-finish() {
-  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  [ "${KEEP_SMOKE:-}" = 1 ] || rm -rf "$root"
-}
+finish() { [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true; }
 trap finish EXIT
 began=$SECONDS
 step() { echo "smoke: [$((SECONDS - began)) s] $*"; }
@@ -25,17 +45,7 @@ step() { echo "smoke: [$((SECONDS - began)) s] $*"; }
 (cd "$root" && unzip -q "$zip_file")
 program="$(ls -d "$root"/sheetpal-*-windows-x64)"
 work="$root/work"
-mkdir -p "$work" "$root/fb"
-
-# A display of its own, whose screen Xvfb keeps as an XWD file in fb/. Xvfb picks a free
-# display number itself (-displayfd): a lock file in /tmp does not show every display in use.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$root/fb" -nolisten tcp 3>"$root/display" \
-  >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
-[ -s "$root/display" ] || { echo "smoke: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -1 "$root/display")"
-for _ in $(seq 50); do [ -e "$root/fb/Xvfb_screen0" ] && break; sleep 0.1; done
+mkdir -p "$work"
 screen_file="$root/fb/Xvfb_screen0"
 
 step "sample sheet from the zip's sheetpal-cli.exe"
@@ -46,7 +56,8 @@ step "start sheetpal.exe"
 start=$SECONDS
 (cd "$work" && exec wine "$program/sheetpal.exe") >"$root/editor.log" 2>&1 &
 editor_pid=$!
-window="$(timeout 90 xdotool search --sync --name '^Spritesheet Editor Beta$' | head -1)"
+window="$(timeout 90 xdotool search --sync --name '^Spritesheet Editor Beta$' | head -1 || true)"
+[ -n "$window" ] || { echo "smoke: the editor's window did not show" >&2; cat "$root/editor.log" >&2; exit 1; }
 step "window up after $((SECONDS - start)) s"
 sleep 2
 
@@ -97,22 +108,21 @@ check screen "$screen_file" $((X + 8)) $((Y + 32)) "$work/sample.bmp" "$root/she
 if [ -n "${SMOKE_SHOT:-}" ]; then
   python3 - "$screen_file" "$X" "$Y" "$SMOKE_SHOT" <<'PY'
 import struct, sys, zlib
-sys.path.insert(0, "")
 path, x0, y0, out = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
 data = open(path, "rb").read()
 f = struct.unpack(">25I", data[:100])
 start, bpl = f[0] + 12 * f[19], f[12]
 w, h = 601, 529
-raw = b""
+raw = bytearray()
 for y in range(h):
-    raw += b"\0"
+    raw.append(0)
     for x in range(w):
         (v,) = struct.unpack_from("<I", data, start + (y0 + y) * bpl + 4 * (x0 + x))
         raw += bytes(((v >> 16) & 255, (v >> 8) & 255, v & 255))
 def chunk(kind, body):
     return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
 png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
-png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
 open(out, "wb").write(png)
 PY
   step "screenshot of the window in $SMOKE_SHOT"
