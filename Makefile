@@ -84,16 +84,20 @@ WINDOWS_JOBS ?= 2
 
 WINE_PREFIX ?= $(CURDIR)/$(WINDOWS_DIR)/wine-prefix
 
-.PHONY: windows windows-deps windows-configure windows-package windows-test windows-smoke
+.PHONY: windows windows-deps windows-qt-path windows-configure windows-package windows-test windows-smoke
 
 windows-deps:
 	@scripts/install-deps --windows
 
+# Prints the Qt for Windows that the build takes, or fails when there is none.
+windows-qt-path:
+	@[ -n "$(QT_WINDOWS)" ] && [ -d "$(QT_WINDOWS)/lib/cmake/Qt6" ] && echo "$(QT_WINDOWS)"
+
 windows-configure: windows-deps
-	@if [ -z "$(QT_WINDOWS)" ] || [ ! -d "$(QT_WINDOWS)/lib/cmake/Qt6" ]; then \
+	@$(MAKE) -s windows-qt-path >/dev/null || { \
 	  echo "No Qt for Windows found: set SHEETPAL_QT_WINDOWS to one, put it in ../shared/qt6-mingw-6.4.2," >&2; \
 	  echo "or build it into $(QT_WINDOWS_CACHE) with scripts/build-qt-windows (about an hour on 2 cores)." >&2; \
-	  exit 1; fi
+	  exit 1; }
 	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DSHEETPAL_QT_WINDOWS=$(QT_WINDOWS) \
 		-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake $(CMAKE_FLAGS)
