@@ -58,6 +58,8 @@ if(SHEETPAL_BUILD_UI AND SHEETPAL_ZIP AND SHEETPAL_LGPL3 AND SHEETPAL_GPL3)
     COMMAND ${CMAKE_COMMAND} -E copy ${SHEETPAL_GPL3} ${stage}/LICENSES/GPL-3.0.txt
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/cmake/qt-windows/qwindowswindow-no-opengl.patch
             ${stage}/LICENSES
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/docs/copyright
+            ${stage}/LICENSES/Sheetpal-copyright.txt
     COMMAND ${CMAKE_STRIP} --strip-unneeded ${stage}/sheetpal.exe ${stage}/sheetpal-cli.exe
             ${stage}/libstdc++-6.dll ${stage}/libgcc_s_seh-1.dll ${stage}/libwinpthread-1.dll
     COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package ${SHEETPAL_ZIP} -q -r -X ${package_zip} ${package_name}
