@@ -111,7 +111,7 @@ windows-package: windows
 # The core, command-line and window suites as Windows programs under Wine (the window's on Qt's
 # offscreen platform), with one Wine server for all of them.
 windows-test: windows
-	scripts/with-wine $(WINE_PREFIX) ctest --test-dir $(WINDOWS_DIR) --output-on-failure
+	scripts/with-wine $(WINE_PREFIX) ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(WINDOWS_JOBS)
 
 # The editor from the unpacked zip on an Xvfb display, driven with xdotool.
 windows-smoke: windows-package

@@ -1,7 +1,9 @@
 #include "tests/fault_fixture.h"
 
 #include <gtest/gtest.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -127,11 +129,17 @@ std::vector<std::string> differingFiles(const Tree& a, const Tree& b) {
 }
 
 int openDescriptors() {
+#ifdef _WIN32
+    DWORD handles = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &handles);
+    return static_cast<int>(handles);
+#else
     int count = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) {
         ++count;
     }
     return count;
+#endif
 }
 
 void makeWorkFolder(const std::string& root) {

@@ -22,7 +22,7 @@ Tree snapshot(const std::string& root);
 // The paths whose bytes differ between two trees, or that only one of them holds.
 std::vector<std::string> differingFiles(const Tree& a, const Tree& b);
 
-// The number of file descriptors the process has open.
+// The number of file descriptors (on Windows, handles) the process has open.
 int openDescriptors();
 
 // A work folder as the commands find it: a loaded sheet "sheet.bmp", two demo sheets with a few
