@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "sheet/file_layer.h"
 #include "tests/window_fixture.h"
 #include "ui/swatch_panel.h"
 
@@ -287,6 +288,22 @@ void PrintTo(const PaletteCase& c, std::ostream* out) {
     *out << c.button << (c.oldLayout ? " ticked" : " unticked");
 }
 
+// `before` with every pixel on palette `sprite` (numbered 1-16), except the portrait block
+// (stored rows 0-31, or 200-231 in the old layout; columns 80-127) on palette `portrait`.
+Bytes switchedPalettes(const Bytes& before, int sprite, int portrait, bool oldLayout) {
+    Bytes expected = before;
+    const int blockFirstRow = oldLayout ? 200 : 0;
+    for (std::size_t i = 1078; i < expected.size(); ++i) {
+        const int row = static_cast<int>((i - 1078) / 256);
+        const int column = static_cast<int>((i - 1078) % 256);
+        const bool inBlock =
+            row >= blockFirstRow && row < blockFirstRow + 32 && column >= 80 && column < 128;
+        const int palette = inBlock ? portrait : sprite;
+        expected[i] = static_cast<std::uint8_t>((before[i] & 0x0F) | ((palette - 1) << 4));
+    }
+    return expected;
+}
+
 class PaletteButtons : public WindowTest, public testing::WithParamInterface<PaletteCase> {};
 
 TEST_P(PaletteButtons, SetSpriteAndPortraitPalettesOfTheFile) {
@@ -300,16 +317,7 @@ TEST_P(PaletteButtons, SetSpriteAndPortraitPalettesOfTheFile) {
     click(c.button);
     ASSERT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
 
-    Bytes expected = before;
-    const int blockFirstRow = c.oldLayout ? 200 : 0;
-    for (std::size_t i = 1078; i < expected.size(); ++i) {
-        const int row = static_cast<int>((i - 1078) / 256);
-        const int column = static_cast<int>((i - 1078) % 256);
-        const bool inBlock =
-            row >= blockFirstRow && row < blockFirstRow + 32 && column >= 80 && column < 128;
-        const int palette = inBlock ? c.portrait : c.sprite;
-        expected[i] = static_cast<std::uint8_t>((before[i] & 0x0F) | ((palette - 1) << 4));
-    }
+    const Bytes expected = switchedPalettes(before, c.sprite, c.portrait, c.oldLayout);
     const Bytes after = fixture::readBytes(path);
     EXPECT_EQ(after.size(), before.size());
     EXPECT_TRUE(after == expected);
@@ -328,6 +336,47 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PaletteCase>& param) {
         return std::string(param.param.button) + (param.param.oldLayout ? "_old" : "_new");
     });
+
+// Where a sheet may lie: under a name outside ASCII, or in a folder whose path is longer than
+// the 260 characters of Windows' MAX_PATH.
+struct SheetPlace {
+    std::string name;
+    std::string fileName;  // UTF-8
+    bool deep;
+};
+
+class SheetPlaces : public WindowTest, public testing::WithParamInterface<SheetPlace> {};
+
+TEST_P(SheetPlaces, ASheetThereIsLoadedShownAndEdited) {
+    std::string folder = m_folder.path();
+    while (GetParam().deep && folder.size() <= 300) {
+        folder += "/a folder with a long name of forty chars";
+        fixture::makeFolder(folder);
+    }
+    const std::string path = folder + "/" + GetParam().fileName;
+    const Bytes before = fixture::makeSheet();
+    // Through the file layer, which reaches past MAX_PATH where the standard streams do not.
+    sheet::FileLayer files;
+    files.writeFileSafely(path, before.data(), before.size());
+
+    loadFile(path);
+    ASSERT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
+    EXPECT_EQ(m_state.SheetPath, path);
+    EXPECT_EQ(fixture::grabbed(control<QWidget>("Panel1")), fixture::expectedPicture(before));
+
+    click("palette3");
+    ASSERT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
+    Bytes after(before.size() + 1);
+    after.resize(files.readFile(path, sheet::OpenMode::ReadOnly, after.data(), after.size()));
+    EXPECT_TRUE(after == switchedPalettes(before, 3, 11, false));
+    EXPECT_EQ(fixture::grabbed(control<QWidget>("Panel1")), fixture::expectedPicture(after));
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, SheetPlaces,
+                         testing::Values(SheetPlace{"accented", "h\xc3\xa9ros.bmp", false},
+                                         SheetPlace{"cjk", "\xe7\xb2\xbe\xe7\x81\xb5.bmp", false},
+                                         SheetPlace{"deep_folder", "h\xc3\xa9ros.bmp", true}),
+                         fixture::CaseName());
 
 // Stored row r of a Sheet's bytes.
 Bytes storedRow(const Bytes& bytes, int r) {

@@ -77,15 +77,21 @@ TempFolder::TempFolder() {
 
 TempFolder::~TempFolder() {
     std::error_code ignored;
+#ifdef _WIN32
+    // In the long form, so that folders past MAX_PATH go too.
+    const fs::path root(longForm(m_path));
+#else
+    const fs::path root = pathOf(m_path);
+#endif
     // Give back write access to anything a test locked, so that removal succeeds.
-    for (auto it = fs::recursive_directory_iterator(pathOf(m_path), ignored);
+    for (auto it = fs::recursive_directory_iterator(root, ignored);
          it != fs::recursive_directory_iterator(); it.increment(ignored)) {
         if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
         }
     }
-    fs::permissions(pathOf(m_path), fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(pathOf(m_path), ignored);
+    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(root, ignored);
 }
 
 std::vector<std::string> TempFolder::entries(const std::string& sub) const {
@@ -147,6 +153,27 @@ void setLe32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
 void setLe16(Bytes& bytes, std::size_t offset, std::uint16_t value) {
     bytes[offset] = static_cast<std::uint8_t>(value);
     bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+#ifdef _WIN32
+std::wstring longForm(const std::string& path) {
+    std::wstring full(32768, L'\0');
+    const DWORD n = GetFullPathNameW(pathOf(path).wstring().c_str(),
+                                     static_cast<DWORD>(full.size()), full.data(), nullptr);
+    full.resize(n);
+    return L"\\\\?\\" + full;
+}
+#endif
+
+void makeFolder(const std::string& path) {
+#ifdef _WIN32
+    const bool made = CreateDirectoryW(longForm(path).c_str(), nullptr) != 0;
+#else
+    const bool made = fs::create_directory(pathOf(path));
+#endif
+    if (!made) {
+        throw std::runtime_error("cannot make the folder " + path);
+    }
 }
 
 void writeBytes(const std::string& path, const Bytes& bytes) {

@@ -43,6 +43,13 @@ Bytes makeUniformSheet(std::uint8_t pixel);
 void setLe32(Bytes& bytes, std::size_t offset, std::uint32_t value);
 void setLe16(Bytes& bytes, std::size_t offset, std::uint16_t value);
 
+#ifdef _WIN32
+// `path` in the \\?\ form that reaches past MAX_PATH.
+std::wstring longForm(const std::string& path);
+#endif
+// Makes the folder `path` (its parent must exist), past MAX_PATH on Windows too.
+void makeFolder(const std::string& path);
+
 void writeBytes(const std::string& path, const Bytes& bytes);
 Bytes readBytes(const std::string& path);
 bool fileExists(const std::string& path);

@@ -21,6 +21,7 @@
 namespace {
 
 using fixture::Bytes;
+using fixture::longForm;
 using fixture::messageOf;
 
 std::wstring wide(const std::string& utf8) {
@@ -30,15 +31,6 @@ std::wstring wide(const std::string& utf8) {
     MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
                         out.data(), size);
     return out;
-}
-
-// `path` in the long form that the suite itself uses to reach folders past MAX_PATH.
-std::wstring longForm(const std::string& path) {
-    std::wstring full(32768, L'\0');
-    const DWORD n =
-        GetFullPathNameW(wide(path).c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    full.resize(n);
-    return L"\\\\?\\" + full;
 }
 
 int runCli(const std::vector<std::string>& args, std::string* err = nullptr) {
@@ -233,7 +225,7 @@ TEST(WindowsLongPath, ASheetInAFolderPastMaxPathIsReadWrittenAndEdited) {
     std::string deep = folder.path();
     while (deep.size() <= 300) {
         deep += "/a folder with a long name of forty chars";
-        ASSERT_TRUE(CreateDirectoryW(longForm(deep).c_str(), nullptr)) << GetLastError();
+        fixture::makeFolder(deep);
     }
     ASSERT_GT(deep.size(), static_cast<std::size_t>(MAX_PATH));
     const std::string path = deep + "/h\xc3\xa9ros.bmp";

@@ -1,7 +1,6 @@
 #include "ui/sheet_access.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -17,12 +16,14 @@ constexpr qint64 kReadCap = qint64{64} << 20;
 
 }  // namespace
 
+// The file layer takes UTF-8 on every platform. QFile::encodeName would give the ANSI code
+// page on Windows, where a name such as "精灵.bmp" does not survive it.
 std::string toNativePath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
+    return path.toUtf8().toStdString();
 }
 
 QString fromNativePath(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
+    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
 }
 
 std::vector<std::uint8_t> readLoadedFile(sheet::WorkingState& state) {
