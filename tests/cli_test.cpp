@@ -64,19 +64,14 @@ CliRun binary(const std::string& args) {
 
 class Cli : public testing::Test {
 protected:
-    std::string sheetFile(const std::string& name, const Bytes& bytes) {
-        const std::string path = m_folder.file(name);
-        fixture::writeBytes(path, bytes);
-        return path;
-    }
     fixture::TempFolder m_folder;
 };
 
 TEST_F(Cli, EditsEverySheetInTurnAndReportsTheOneThatFails) {
     const Bytes sheet = fixture::makeUniformSheet(0x07);
-    const std::string a = sheetFile("a.bmp", sheet);
-    const std::string broken = sheetFile("broken.bmp", Bytes(5000, 1));
-    const std::string b = sheetFile("b.bmp", sheet);
+    const std::string a = m_folder.write("a.bmp", sheet);
+    const std::string broken = m_folder.write("broken.bmp", Bytes(5000, 1));
+    const std::string b = m_folder.write("b.bmp", sheet);
     const CliRun run = cli({"palettes", "2", a, broken, "--old-portrait", b});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "sheetpal-cli: " + broken +
@@ -94,7 +89,7 @@ TEST_F(Cli, EditsEverySheetInTurnAndReportsTheOneThatFails) {
 
 TEST_F(Cli, CopyPaletteTakesPaletteNumbers) {
     const Bytes sheet = fixture::makeSheet();
-    const std::string path = sheetFile("hero.bmp", sheet);
+    const std::string path = m_folder.write("hero.bmp", sheet);
     const CliRun run = cli({"copy-palette", "3", "8", path});
     EXPECT_EQ(run.status, 0) << run.err;
     const auto changed = fixture::differingOffsets(sheet, fixture::readBytes(path));
@@ -104,7 +99,7 @@ TEST_F(Cli, CopyPaletteTakesPaletteNumbers) {
 
 TEST_F(Cli, LayoutMovesAndNullPaletteWork) {
     const Bytes sheet = fixture::makeSheet();
-    const std::string path = sheetFile("hero.bmp", sheet);
+    const std::string path = m_folder.write("hero.bmp", sheet);
     EXPECT_EQ(cli({"convert-new", path}).status, 0);
     EXPECT_EQ(fixture::readBytes(path)[1078], sheet[1078 + 256 * 200]);
     EXPECT_EQ(cli({"revert-old", path}).status, 0);
@@ -124,7 +119,7 @@ class CliUsage : public Cli, public testing::WithParamInterface<UsageCase> {};
 
 TEST_P(CliUsage, IsRefusedWithStatusTwoAndTouchesNothing) {
     const Bytes sheet = fixture::makeSheet();
-    const std::string path = sheetFile("hero.bmp", sheet);
+    const std::string path = m_folder.write("hero.bmp", sheet);
     std::vector<std::string> args = GetParam().args;
     for (auto& arg : args) {
         if (arg == "SHEET") {
@@ -159,11 +154,11 @@ TEST_F(Cli, InfoTellsSheetsFromOtherFilesAndWhichPalettesAreUsed) {
     for (int k = 0; k < 1536; ++k) {
         sheet[1078 + 256 * 200 + 256 * (k / 48) + 80 + k % 48] = 0xA1;  // old block on 11
     }
-    const std::string path = sheetFile("hero.bmp", sheet);
-    const std::string other = sheetFile("notes.bmp", Bytes(60000, 0));
+    const std::string path = m_folder.write("hero.bmp", sheet);
+    const std::string other = m_folder.write("notes.bmp", Bytes(60000, 0));
     Bytes longer = sheet;
     longer.resize(200000, 0);
-    const std::string tail = sheetFile("long.bmp", longer);
+    const std::string tail = m_folder.write("long.bmp", longer);
     const CliRun run = cli({"info", path, other, tail});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find(path + ": a 256 × 488 8-bit sheet"), std::string::npos) << run.out;
@@ -216,7 +211,7 @@ TEST_F(Cli, SampleWritesASheetThatEveryEditVisiblyChanges) {
 }
 
 TEST_F(Cli, TheProgramExitsWithTheRightStatus) {
-    const std::string good = sheetFile("good.bmp", fixture::makeSheet());
+    const std::string good = m_folder.write("good.bmp", fixture::makeSheet());
     const std::string bad = m_folder.file("missing.bmp");
     EXPECT_EQ(binary("convert-new " + quoted(good)).status, 0);
     const CliRun failed = binary("convert-new " + quoted(good) + " " + quoted(bad));

@@ -53,12 +53,6 @@ struct Heard {
 
 class EditSheets : public testing::Test {
 protected:
-    std::string sheetFile(const std::string& name, const Bytes& bytes) {
-        const std::string path = m_folder.file(name);
-        fixture::writeBytes(path, bytes);
-        return path;
-    }
-
     // Runs the edit and keeps what `done` heard, checking at each success that the sheet already
     // holds `expected(old bytes)` under its own name.
     std::vector<Heard> run(const std::vector<std::string>& paths, const sheet::SheetChange& change,
@@ -89,10 +83,10 @@ Bytes copiedOneOverFive(const Bytes& old) {
 }
 
 TEST_F(EditSheets, EverySheetIsReportedOnceInPlaceAndAFailingOneStopsNoOther) {
-    const std::string a = sheetFile("a.bmp", fixture::makeSheet());
-    const std::string shortFile = sheetFile("short.bmp", Bytes(5000, 1));
+    const std::string a = m_folder.write("a.bmp", fixture::makeSheet());
+    const std::string shortFile = m_folder.write("short.bmp", Bytes(5000, 1));
     const std::string missing = m_folder.file("missing.bmp");
-    const std::string b = sheetFile("b.bmp", fixture::makeUniformSheet(0x25));
+    const std::string b = m_folder.write("b.bmp", fixture::makeUniformSheet(0x25));
     int hooks = 0;
     m_state.ReloadSheetView = [&] { ++hooks; };
     m_state.SheetEdited = [&](const std::uint8_t*, const std::uint8_t*, std::size_t) { ++hooks; };
@@ -123,9 +117,9 @@ TEST_F(EditSheets, EverySheetIsReportedOnceInPlaceAndAFailingOneStopsNoOther) {
 
 TEST_F(EditSheets, AFlushThatFailsLeavesThatSheetOldAndTheOthersNew) {
     const Bytes sheet = fixture::makeSheet();
-    const std::string a = sheetFile("a.bmp", sheet);
-    const std::string b = sheetFile("b.bmp", sheet);
-    const std::string c = sheetFile("c.bmp", sheet);
+    const std::string a = m_folder.write("a.bmp", sheet);
+    const std::string b = m_folder.write("b.bmp", sheet);
+    const std::string c = m_folder.write("c.bmp", sheet);
     // Three reads of four steps and three stages of two; the second flush is step 12 + 6 + 3.
     m_state.Files.failStep(12 + 6 + 3, EIO);
     const std::vector<Heard> heard =
@@ -141,8 +135,8 @@ TEST_F(EditSheets, AFlushThatFailsLeavesThatSheetOldAndTheOthersNew) {
 
 TEST_F(EditSheets, ASheetNamedTwiceIsEditedTwice) {
     const Bytes sheet = fixture::makeSheet();
-    const std::string a = sheetFile("a.bmp", sheet);
-    const std::string b = sheetFile("b.bmp", sheet);
+    const std::string a = m_folder.write("a.bmp", sheet);
+    const std::string b = m_folder.write("b.bmp", sheet);
     std::vector<std::string> heard;
     sheet::EditSheets(m_state, {a, b, a}, sheet::newLayoutChange(),
                       [&](const std::string& path, const sheet::SheetError* error) {
@@ -161,7 +155,7 @@ TEST_F(EditSheets, ManySheetsAreCommittedInBatchesOfAtMostTheLimit) {
     const Bytes sheet = fixture::makeSheet();
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < count; ++i) {
-        paths.push_back(sheetFile("s" + std::to_string(i) + ".bmp", sheet));
+        paths.push_back(m_folder.write("s" + std::to_string(i) + ".bmp", sheet));
     }
     std::vector<sheet::FileEvent> log;
     m_state.Files.recordTo(&log);

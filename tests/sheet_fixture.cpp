@@ -94,6 +94,12 @@ TempFolder::~TempFolder() {
     fs::remove_all(root, ignored);
 }
 
+std::string TempFolder::write(const std::string& name, const Bytes& bytes) const {
+    const std::string path = file(name);
+    writeBytes(path, bytes);
+    return path;
+}
+
 std::vector<std::string> TempFolder::entries(const std::string& sub) const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(pathOf(sub.empty() ? m_path : file(sub)))) {

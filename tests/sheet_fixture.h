@@ -25,6 +25,8 @@ public:
 
     const std::string& path() const { return m_path; }
     std::string file(const std::string& name) const { return m_path + "/" + name; }
+    // Writes `bytes` to `name` in the folder and returns the file's path.
+    std::string write(const std::string& name, const Bytes& bytes) const;
     // Names of the entries in the folder (or in `sub` below it), sorted.
     std::vector<std::string> entries(const std::string& sub = "") const;
 

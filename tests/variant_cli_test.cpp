@@ -37,19 +37,14 @@ CliRun cli(const std::vector<std::string>& args) {
 
 class VariantCli : public testing::Test {
 protected:
-    std::string sheetFile(const std::string& name, const Bytes& bytes) {
-        const std::string path = m_folder.file(name);
-        fixture::writeBytes(path, bytes);
-        return path;
-    }
     fixture::TempFolder m_folder;
 };
 
 TEST_F(VariantCli, SwapEditsEverySheetAndReportsTheOneThatFails) {
     const Bytes sheet = fixture::makeSheet();
-    const std::string a = sheetFile("a.bmp", sheet);
-    const std::string broken = sheetFile("broken.bmp", Bytes(5000, 1));
-    const std::string b = sheetFile("b.bmp", sheet);
+    const std::string a = m_folder.write("a.bmp", sheet);
+    const std::string broken = m_folder.write("broken.bmp", Bytes(5000, 1));
+    const std::string b = m_folder.write("b.bmp", sheet);
     const CliRun run = cli({"swap-palettes", "1", "16", a, broken, b});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, a + ": palettes 1 and 16 swapped\n" + b + ": palettes 1 and 16 swapped\n");
@@ -71,7 +66,7 @@ TEST_F(VariantCli, RampTakesAPaletteNumberAndTwoColours) {
     Bytes sheet = fixture::makeSheet();
     setColour(sheet, 6, 10, 255, 255, 255);
     setColour(sheet, 6, 14, 0, 0, 0);
-    const std::string path = sheetFile("hero.bmp", sheet);
+    const std::string path = m_folder.write("hero.bmp", sheet);
     const CliRun run = cli({"ramp", "7", "10", "14", path});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, path + ": palette 7 ramped from colour 10 to colour 14\n");
@@ -88,7 +83,7 @@ TEST_F(VariantCli, ShiftCopiesTheEntriesOutsideTheRangeAndShiftsTheRest) {
     Bytes sheet = fixture::makeSheet();
     setColour(sheet, 2, 5, 255, 0, 0);
     setColour(sheet, 2, 6, 255, 0, 0);
-    const std::string path = sheetFile("hero.bmp", sheet);
+    const std::string path = m_folder.write("hero.bmp", sheet);
     const CliRun run = cli({"shift-palette", "3", "9", "--chroma", "0", "--entries", "5-6", path});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, path +
@@ -112,7 +107,7 @@ TEST_F(VariantCli, ShiftCopiesTheEntriesOutsideTheRangeAndShiftsTheRest) {
 TEST_F(VariantCli, ShiftTakesNegativeNumbersAndASingleEntry) {
     Bytes sheet = fixture::makeSheet();
     setColour(sheet, 0, 3, 120, 200, 60);
-    const std::string path = sheetFile("hero.bmp", sheet);
+    const std::string path = m_folder.write("hero.bmp", sheet);
     const CliRun run = cli(
         {"shift-palette", "1", "1", "--lightness", "-1", "--hue", "-40", "--entries", "3", path});
     EXPECT_EQ(run.status, 0) << run.err;
@@ -123,7 +118,7 @@ TEST_F(VariantCli, ShiftTakesNegativeNumbersAndASingleEntry) {
 
 TEST_F(VariantCli, UsageErrorsExit2AndTouchNothing) {
     const Bytes sheet = fixture::makeSheet();
-    const std::string path = sheetFile("hero.bmp", sheet);
+    const std::string path = m_folder.write("hero.bmp", sheet);
     for (const auto& args : std::vector<std::vector<std::string>>{
              {"shift-palette", "0", "2", path},
              {"shift-palette", "1", "17", path},

@@ -25,8 +25,7 @@ WindowTest::~WindowTest() {
 }
 
 std::string WindowTest::loadSheet(const Bytes& bytes, const std::string& name) {
-    const std::string path = m_folder.file(name);
-    writeBytes(path, bytes);
+    const std::string path = m_folder.write(name, bytes);
     loadFile(path);
     return path;
 }
