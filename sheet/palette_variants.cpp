@@ -145,11 +145,11 @@ ColourTable rampedTable(const ColourTable& table, int palette, int entryA, int e
 
 ColourTable swappedTable(const ColourTable& table, int a, int b) {
     checkSwap(a, b);
+    // All 64 bytes change places, reserved bytes too, so each palette keeps what makes it count
+    // as in use for the release export.
     ColourTable result = table;
-    for (int m = 0; m < kColoursPerPalette; ++m) {
-        setColourAt(result, a, m, colourAt(table, b, m));
-        setColourAt(result, b, m, colourAt(table, a, m));
-    }
+    std::memcpy(result.data() + tableOffset(a, 0), table.data() + tableOffset(b, 0), kPaletteBytes);
+    std::memcpy(result.data() + tableOffset(b, 0), table.data() + tableOffset(a, 0), kPaletteBytes);
     return result;
 }
 

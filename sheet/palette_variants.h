@@ -9,8 +9,9 @@
 #include "sheet/working_state.h"
 
 // Colour variants of palettes: a palette shifted in OKLCH, a ramp between two entries in OKLab,
-// and two palettes swapped. Each edit changes only blue, green and red bytes; every reserved byte
-// of the colour table keeps its value. Palettes are indices 0-15, entries within a palette 0-15.
+// and two palettes swapped. The shift and the ramp change only blue, green and red bytes; a swap
+// moves whole palettes, reserved bytes included. Palettes are indices 0-15, entries within a
+// palette 0-15.
 namespace sheet {
 
 // The 256 entries of a colour table as they lie in the file: blue, green, red, reserved.
@@ -42,7 +43,7 @@ ColourTable shiftedTable(const ColourTable& table, int from, int to, const Palet
 // The entries of `palette` strictly between entryA and entryB (either order) become even steps
 // from one end's colour to the other's in OKLab; the two ends keep theirs.
 ColourTable rampedTable(const ColourTable& table, int palette, int entryA, int entryB);
-// Palettes a and b exchange their sixteen colours.
+// Palettes a and b change places: all 64 bytes of each, reserved bytes included.
 ColourTable swappedTable(const ColourTable& table, int a, int b);
 
 // The edits: each is one EditSheet of the Sheet at SheetPath (safe write, one SheetEdited call,

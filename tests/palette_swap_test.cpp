@@ -23,7 +23,7 @@ protected:
     std::vector<int> m_asked;
 };
 
-TEST_F(PaletteSwapTest, SwapWithPaletteExchangesTheColoursAsOneUndoStep) {
+TEST_F(PaletteSwapTest, SwapWithPaletteExchangesTheEntriesAsOneUndoStep) {
     const Bytes before = makeSheet();
     loadSheet(before, "hero.bmp");
     m_other = 12;
@@ -32,7 +32,7 @@ TEST_F(PaletteSwapTest, SwapWithPaletteExchangesTheColoursAsOneUndoStep) {
     EXPECT_EQ(m_asked, std::vector<int>{3});
     Bytes expected = before;
     for (int m = 0; m < 16; ++m) {
-        for (int b = 0; b < 3; ++b) {
+        for (int b = 0; b < 4; ++b) {
             expected[entryAt(32 + m) + b] = before[entryAt(176 + m) + b];
             expected[entryAt(176 + m) + b] = before[entryAt(32 + m) + b];
         }

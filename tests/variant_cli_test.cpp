@@ -51,11 +51,14 @@ TEST_F(VariantCli, SwapEditsEverySheetAndReportsTheOneThatFails) {
     EXPECT_EQ(run.err, "sheetpal-cli: " + broken +
                            ": not a 256 × 488 8-bit sheet: 5000 bytes long, not 126006\n");
 
-    // makeSheet's entry e holds blue e, green 7e, red 13e, reserved e ^ 0x5A (mod 256).
+    // makeSheet's entry e holds blue e, green 7e, red 13e, reserved e ^ 0x5A (mod 256); the
+    // reserved bytes change places with their colours.
     Bytes expected = sheet;
     for (int m = 0; m < 16; ++m) {
         setColour(expected, 0, m, 13 * (240 + m) % 256, 7 * (240 + m) % 256, 240 + m);
         setColour(expected, 15, m, 13 * m, 7 * m, m);
+        expected[entryAt(0, m) + 3] = static_cast<std::uint8_t>((240 + m) ^ 0x5A);
+        expected[entryAt(15, m) + 3] = static_cast<std::uint8_t>(m ^ 0x5A);
     }
     EXPECT_EQ(fixture::readBytes(a), expected);
     EXPECT_EQ(fixture::readBytes(b), expected);
