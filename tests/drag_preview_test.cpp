@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QTest>
 
 #include "tests/feature_fixture.h"
@@ -15,12 +14,12 @@ namespace {
 
 using namespace fixture;
 
-// Palette index `target` gets the colours of `source` (all four bytes of each entry, as the
-// copy writes them), or with `swap` the two exchange their blue, green and red bytes.
+// Palette index `target` gets the entries of `source` (all four bytes of each, as the copy
+// writes them), or with `swap` the two exchange all their bytes.
 Bytes paletteMoved(Bytes bytes, int source, int target, bool swap) {
     const Bytes before = bytes;
     for (int m = 0; m < 16; ++m) {
-        for (int b = 0; b < (swap ? 3 : 4); ++b) {
+        for (int b = 0; b < 4; ++b) {
             bytes[entryAt(16 * target + m) + b] = before[entryAt(16 * source + m) + b];
             if (swap) {
                 bytes[entryAt(16 * source + m) + b] = before[entryAt(16 * target + m) + b];
@@ -32,14 +31,6 @@ Bytes paletteMoved(Bytes bytes, int source, int target, bool swap) {
 
 class DragPreviewTest : public FeatureTest {
 protected:
-    void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons held,
-               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target = panel("Image2");
-        QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
-                          modifiers);
-        QApplication::sendEvent(target, &event);
-    }
     void ctrl(QEvent::Type type) {
         QKeyEvent event(type, Qt::Key_Control,
                         type == QEvent::KeyPress ? Qt::ControlModifier : Qt::NoModifier);
@@ -55,8 +46,8 @@ TEST_F(DragPreviewTest, TheDragShowsTheCopyThenTheSwapWithCtrlAndNothingOutside)
     loadSheet(before, "hero.bmp");
     const auto inode = inodeOf(m_path);
 
-    mouse(QEvent::MouseButtonPress, m_onOne, Qt::LeftButton);
-    mouse(QEvent::MouseMove, m_onFour, Qt::LeftButton);
+    swatchMouse(QEvent::MouseButtonPress, m_onOne, Qt::LeftButton);
+    swatchMouse(QEvent::MouseMove, m_onFour, Qt::LeftButton);
     EXPECT_EQ(m_form->dragPreview().previewedTarget(), 3);
     EXPECT_TRUE(shows(paletteMoved(before, 0, 3, false)));
     EXPECT_EQ(m_form->windowTitle(), QString::fromUtf8("Spritesheet Editor Beta — preview"));
@@ -68,10 +59,10 @@ TEST_F(DragPreviewTest, TheDragShowsTheCopyThenTheSwapWithCtrlAndNothingOutside)
     EXPECT_TRUE(shows(paletteMoved(before, 0, 3, false)));
 
     // Below the grid the drop would do nothing, and nothing is shown changed.
-    mouse(QEvent::MouseMove, {30, 200}, Qt::LeftButton);
+    swatchMouse(QEvent::MouseMove, {30, 200}, Qt::LeftButton);
     EXPECT_FALSE(m_form->sheetPreview().active());
     EXPECT_TRUE(shows(before));
-    mouse(QEvent::MouseButtonRelease, {30, 200}, Qt::NoButton);
+    swatchMouse(QEvent::MouseButtonRelease, {30, 200}, Qt::NoButton);
     EXPECT_TRUE(shows(before));
     EXPECT_EQ(onDisk(), before);
     EXPECT_EQ(inodeOf(m_path), inode);
@@ -81,11 +72,11 @@ TEST_F(DragPreviewTest, TheDragShowsTheCopyThenTheSwapWithCtrlAndNothingOutside)
 TEST_F(DragPreviewTest, CtrlAtTheReleaseSwapsAsOneUndoStep) {
     const Bytes before = makeSheet();
     loadSheet(before, "hero.bmp");
-    mouse(QEvent::MouseButtonPress, m_onOne, Qt::LeftButton);
-    mouse(QEvent::MouseMove, m_onFour, Qt::LeftButton, Qt::ControlModifier);
+    swatchMouse(QEvent::MouseButtonPress, m_onOne, Qt::LeftButton);
+    swatchMouse(QEvent::MouseMove, m_onFour, Qt::LeftButton, Qt::ControlModifier);
     EXPECT_TRUE(shows(paletteMoved(before, 0, 3, true)));
     EXPECT_EQ(onDisk(), before);
-    mouse(QEvent::MouseButtonRelease, m_onFour, Qt::NoButton, Qt::ControlModifier);
+    swatchMouse(QEvent::MouseButtonRelease, m_onFour, Qt::NoButton, Qt::ControlModifier);
     EXPECT_FALSE(m_form->sheetPreview().active());
     EXPECT_EQ(onDisk(), paletteMoved(before, 0, 3, true));
     EXPECT_TRUE(shows(paletteMoved(before, 0, 3, true)));
@@ -94,9 +85,9 @@ TEST_F(DragPreviewTest, CtrlAtTheReleaseSwapsAsOneUndoStep) {
     EXPECT_EQ(onDisk(), before);
 
     // Without Ctrl the drop copies, as it always has.
-    mouse(QEvent::MouseButtonPress, m_onOne, Qt::LeftButton);
-    mouse(QEvent::MouseMove, m_onFour, Qt::LeftButton);
-    mouse(QEvent::MouseButtonRelease, m_onFour, Qt::NoButton);
+    swatchMouse(QEvent::MouseButtonPress, m_onOne, Qt::LeftButton);
+    swatchMouse(QEvent::MouseMove, m_onFour, Qt::LeftButton);
+    swatchMouse(QEvent::MouseButtonRelease, m_onFour, Qt::NoButton);
     EXPECT_EQ(onDisk(), paletteMoved(before, 0, 3, false));
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
 }

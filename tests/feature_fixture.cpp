@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolTip>
 #include <QUrl>
@@ -86,6 +87,14 @@ QLabel* FeatureTest::sheetView() const {
 
 void FeatureTest::keys(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(m_form.get(), key, modifiers);
+}
+
+void FeatureTest::swatchMouse(QEvent::Type type, QPoint point, Qt::MouseButtons held,
+                              Qt::KeyboardModifiers modifiers) {
+    QWidget* target = panel("Image2");
+    QMouseEvent event(type, QPointF(point), target->mapToGlobal(QPointF(point)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, modifiers);
+    QApplication::sendEvent(target, &event);
 }
 
 bool FeatureTest::shows(const Bytes& bytes) const {

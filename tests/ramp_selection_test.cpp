@@ -128,4 +128,28 @@ TEST_F(RampSelectionTest, NoRampOfferedForOneEntryOrAnotherPalette) {
     EXPECT_TRUE(panel("Image2")->markedCells().empty());
 }
 
+TEST_F(RampSelectionTest, APaletteDragLeavesTheSelectionAsItWas) {
+    const Bytes before = blackAndWhite();
+    loadSheet(before, "hero.bmp");
+    // Palette 1's colour 5 picked first; then palette 3's colour 2 (cell 34, at y 48-59) is
+    // pressed and dragged onto palette 8's rows (y 168-191).
+    clickCell(5, Qt::NoModifier);
+    swatchMouse(QEvent::MouseButtonPress, cellCentre(34), Qt::LeftButton);
+    swatchMouse(QEvent::MouseMove, {30, 174}, Qt::LeftButton);
+    swatchMouse(QEvent::MouseButtonRelease, {30, 174}, Qt::NoButton);
+    ASSERT_NE(onDisk(), before);
+    EXPECT_EQ(panel("Image2")->markedCells(), std::vector<int>{5});
+    // The next Shift+click pairs with palette 1's pick, not with the pressed cell.
+    clickCell(9, Qt::ShiftModifier);
+    EXPECT_EQ(panel("Image2")->markedCells(), (std::vector<int>{5, 9}));
+
+    // A press that moves off its cell and back, within one palette row, is no click either.
+    m_form->rampSelection().clear();
+    swatchMouse(QEvent::MouseButtonPress, cellCentre(34), Qt::LeftButton);
+    swatchMouse(QEvent::MouseMove, cellCentre(35), Qt::LeftButton);
+    swatchMouse(QEvent::MouseMove, cellCentre(34), Qt::LeftButton);
+    swatchMouse(QEvent::MouseButtonRelease, cellCentre(34), Qt::NoButton);
+    EXPECT_TRUE(panel("Image2")->markedCells().empty());
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
+#include <utility>
 
 #include "sheet/palette_variants.h"
 #include "sheet/sheet_layout.h"
@@ -32,6 +33,14 @@ RampSelection::RampSelection(QWidget& window, sheet::WorkingState& state,
                 [this, panel](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at) {
                     pressed(*panel, button, modifiers, at);
                 });
+        connect(panel, &SwatchPanel::mouseMoved, this,
+                [this, panel](Qt::MouseButtons, Qt::KeyboardModifiers, QPoint at) {
+                    moved(*panel, at);
+                });
+        connect(panel, &SwatchPanel::mouseReleased, this,
+                [this, panel](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint at) {
+                    released(*panel, button, at);
+                });
     }
     menu.addMenuExtension(
         [this](QMenu& shown, int paletteIndex) { return menuEntries(shown, paletteIndex); });
@@ -42,11 +51,30 @@ void RampSelection::pressed(const SwatchPanel& panel, Qt::MouseButton button,
                             Qt::KeyboardModifiers modifiers, QPoint point) {
     const auto cell = SwatchPanel::cellAt(point);
     if (button != Qt::LeftButton || !cell) {
+        m_press.reset();
         return;
     }
-    const int palette = panel.paletteOffset() + *cell / kPalettesCells;
-    const int entry = *cell % kPalettesCells;
-    if (modifiers.testFlag(Qt::ShiftModifier) && m_ends && m_ends->palette == palette &&
+    m_press = Press{&panel, *cell, modifiers};
+}
+
+void RampSelection::moved(const SwatchPanel& panel, QPoint point) {
+    if (m_press && (m_press->panel != &panel || SwatchPanel::cellAt(point) != m_press->cell)) {
+        m_press.reset();
+    }
+}
+
+void RampSelection::released(const SwatchPanel& panel, Qt::MouseButton button, QPoint point) {
+    const std::optional<Press> press = std::exchange(m_press, std::nullopt);
+    if (button == Qt::LeftButton && press && press->panel == &panel &&
+        SwatchPanel::cellAt(point) == press->cell) {
+        pick(*press);
+    }
+}
+
+void RampSelection::pick(const Press& press) {
+    const int palette = press.panel->paletteOffset() + press.cell / kPalettesCells;
+    const int entry = press.cell % kPalettesCells;
+    if (press.modifiers.testFlag(Qt::ShiftModifier) && m_ends && m_ends->palette == palette &&
         m_ends->first != entry) {
         m_ends->second = entry;
     } else {

@@ -41,8 +41,18 @@ public:
     void preview();
 
 private:
+    // A press remembers its cell; only a release on that cell, with no move off it between the
+    // two, picks it, so a palette drag leaves the selection as it was.
+    struct Press {
+        const SwatchPanel* panel;
+        int cell;
+        Qt::KeyboardModifiers modifiers;
+    };
     void pressed(const SwatchPanel& panel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                  QPoint point);
+    void moved(const SwatchPanel& panel, QPoint point);
+    void released(const SwatchPanel& panel, Qt::MouseButton button, QPoint point);
+    void pick(const Press& press);
     void showMarks();
     std::vector<PaletteFileMenu::MenuEntry> menuEntries(QMenu& menu, int paletteIndex);
 
@@ -52,6 +62,7 @@ private:
     SheetPreview& m_preview;
     std::function<void()> m_refresh;
     std::optional<Ends> m_ends;
+    std::optional<Press> m_press;
 };
 
 }  // namespace ui
