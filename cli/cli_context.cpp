@@ -90,8 +90,9 @@ const CommandGroup* groupOf(const std::string& name) {
     return nullptr;
 }
 
-void reportUnknownCommand(const CLI::App& app, const std::string& name, std::ostream& err) {
-    err << "sheetpal-cli: unknown command '" << name << "'; the commands are:\n";
+// A usage error about the command itself: what was wrong, then the usage and the commands.
+void reportCommandUsage(const CLI::App& app, const std::string& problem, std::ostream& err) {
+    err << "sheetpal-cli: " << problem << "\nUsage: sheetpal-cli COMMAND ARGUMENTS...\nCommands:\n";
     for (const CLI::App* command : app.get_subcommands({})) {
         err << "  " << command->get_name() << '\n';
     }
@@ -107,6 +108,9 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     app.set_version_flag("--version", std::string("sheetpal-cli ") + SHEETPAL_VERSION);
     app.require_subcommand(1);
     app.fallthrough(false);
+    // A path may start with '/' on Windows too, so options are only ever -x and --name; the
+    // commands take this over when they are added below.
+    app.allow_windows_style_options(false);
     // Only the command that is run is built, unless the command line asks for the list.
     const CommandGroup* named = args.empty() ? nullptr : groupOf(args.front());
     if (named != nullptr) {
@@ -117,9 +121,12 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
     }
 
-    if (!args.empty() && !args.front().empty() && args.front().front() != '-' &&
-        !isCommand(app, args.front())) {
-        reportUnknownCommand(app, args.front(), err);
+    if (args.empty()) {
+        reportCommandUsage(app, "a command is required", err);
+        return 2;
+    }
+    if (!args.front().empty() && args.front().front() != '-' && !isCommand(app, args.front())) {
+        reportCommandUsage(app, "unknown command '" + args.front() + "'", err);
         return 2;
     }
 
@@ -129,7 +136,11 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
         // Help and version are parse "errors" too, with exit code 0.
-        return app.exit(e, out, err) == 0 ? 0 : 2;
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+            return app.exit(e, out, err);
+        }
+        err << "sheetpal-cli: " << e.what() << "\nRun with --help for more information.\n";
+        return 2;
     } catch (...) {
         context.reportException(std::current_exception());
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -128,7 +129,9 @@ TEST_P(CliUsage, IsRefusedWithStatusTwoAndTouchesNothing) {
     }
     const CliRun run = cli(args);
     EXPECT_EQ(run.status, 2) << run.err;
-    EXPECT_FALSE(run.err.empty());
+    // Every usage error is the program's own message, as every other failure is.
+    EXPECT_EQ(run.err.rfind("sheetpal-cli: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
     EXPECT_EQ(fixture::readBytes(path), sheet);
 }
 
@@ -222,17 +225,68 @@ TEST_F(Cli, TheProgramExitsWithTheRightStatus) {
     EXPECT_EQ(binary("--version").status, 0);
 }
 
-TEST_F(Cli, AnUnknownCommandIsNamedAndTheCommandsAreListed) {
-    const CliRun run = cli({"bogus", "hero.bmp"});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err.rfind("sheetpal-cli: unknown command 'bogus'", 0), 0u) << run.err;
-    for (const char* command :
-         {"palettes", "null-palette", "copy-palette", "convert-new", "revert-old", "info",
-          "export-palette", "import-palette", "release", "demo", "sample"}) {
-        EXPECT_NE(run.err.find(std::string("  ") + command + "\n"), std::string::npos) << command;
+TEST_F(Cli, AnUnknownOrMissingCommandIsNamedAndTheCommandsAreListed) {
+    const struct {
+        std::vector<std::string> args;
+        const char* first;
+    } cases[] = {{{"bogus", "hero.bmp"}, "sheetpal-cli: unknown command 'bogus'\n"},
+                 {{}, "sheetpal-cli: a command is required\n"}};
+    for (const auto& [args, first] : cases) {
+        const CliRun run = cli(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.rfind(std::string(first) + "Usage: sheetpal-cli COMMAND", 0), 0u)
+            << run.err;
+        for (const char* command :
+             {"palettes", "null-palette", "copy-palette", "convert-new", "revert-old", "info",
+              "export-palette", "import-palette", "release", "demo", "sample", "shift-palette",
+              "ramp", "swap-palettes"}) {
+            EXPECT_NE(run.err.find(std::string("  ") + command + "\n"), std::string::npos)
+                << command;
+        }
+        EXPECT_TRUE(run.out.empty());
     }
-    EXPECT_TRUE(run.out.empty());
     EXPECT_EQ(binary("bogus").status, 2);
+    EXPECT_EQ(binary("").status, 2);
+}
+
+// Each command given its files as paths rooted at '/': on Windows such a path names the current
+// drive, and an argument that starts with '/' must never be taken for an option.
+TEST_F(Cli, EveryCommandTakesAPathThatStartsWithASlash) {
+    const std::string folder = fixture::rootedPath(m_folder.path());
+    const auto at = [&](const std::string& name) { return folder + "/" + name; };
+    const auto fresh = [&] { m_folder.write("hero.bmp", fixture::makeSheet()); };
+    for (const char* sub : {"raw demo", "raw", "release"}) {
+        std::filesystem::create_directory(m_folder.file(sub));
+    }
+    m_folder.write("raw demo/hero.bmp", fixture::makeSheet());
+    m_folder.write("raw/hero.bmp", fixture::makeSheet());
+    const std::vector<std::vector<std::string>> lines = {
+        {"sample", at("new.bmp")},
+        {"info", at("hero.bmp")},
+        {"palettes", "3", at("hero.bmp")},
+        {"null-palette", at("hero.bmp")},
+        {"copy-palette", "3", "8", at("hero.bmp")},
+        {"convert-new", at("hero.bmp")},
+        {"revert-old", at("hero.bmp")},
+        {"export-palette", at("hero.bmp"), "3", at("p3.gpl")},
+        {"import-palette", at("hero.bmp"), "9", at("p3.gpl")},
+        {"shift-palette", "1", "2", "--hue", "30", at("hero.bmp")},
+        {"ramp", "3", "0", "7", at("hero.bmp")},
+        {"swap-palettes", "1", "9", at("hero.bmp")},
+        {"demo", "--work-folder", folder, "--from", at("hero.bmp")},
+        {"release", "--work-folder", folder},
+    };
+    for (const auto& line : lines) {
+        fresh();
+        const CliRun run = cli(line);
+        EXPECT_EQ(run.status, 0) << line.front() << ": " << run.err;
+    }
+    EXPECT_EQ(fixture::readBytes(m_folder.file("new.bmp")).size(), 126006u);
+    EXPECT_TRUE(fixture::fileExists(m_folder.file("demosprite.bmp")));
+    EXPECT_FALSE(m_folder.entries("release").empty());
+    // And through the real program, as the shell hands it the argument.
+    fresh();
+    EXPECT_EQ(binary("palettes 3 " + quoted(at("hero.bmp"))).status, 0);
 }
 
 TEST(CliFailures, AnyExceptionIsReportedOnStderrAndFailsTheRun) {

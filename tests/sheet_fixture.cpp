@@ -204,6 +204,16 @@ bool fileExists(const std::string& path) {
     return fs::exists(fs::symlink_status(pathOf(path), ignored));
 }
 
+std::string rootedPath(const std::string& path) {
+#ifdef _WIN32
+    if (path.size() >= 2 && path[1] == ':') {
+        fs::current_path(pathOf(path.substr(0, 2) + "/"));
+        return path.substr(2);
+    }
+#endif
+    return path;
+}
+
 unsigned long long fileIdOf(const std::string& path) {
 #ifdef _WIN32
     const std::wstring wide = pathOf(path).wstring();

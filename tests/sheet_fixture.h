@@ -55,6 +55,9 @@ void makeFolder(const std::string& path);
 void writeBytes(const std::string& path, const Bytes& bytes);
 Bytes readBytes(const std::string& path);
 bool fileExists(const std::string& path);
+// `path` rooted at '/': on Windows without its drive, which it makes the current one, so that
+// the rooted path names the same file.
+std::string rootedPath(const std::string& path);
 // The number that tells the file apart on its disk (the inode on POSIX systems, the file index
 // on Windows): it changes whenever the file is replaced.
 unsigned long long fileIdOf(const std::string& path);
