@@ -15,10 +15,15 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     // Wine hands its programs no variable whose name starts with QT_, so the folder that the
-    // offscreen platform takes its fonts from also comes under a name of the suites' own.
+    // offscreen platform takes its fonts from, and the display scale, also come under names of
+    // the suites' own.
     if (!qEnvironmentVariableIsSet("QT_QPA_FONTDIR") &&
         qEnvironmentVariableIsSet("SHEETPAL_TEST_FONTDIR")) {
         qputenv("QT_QPA_FONTDIR", qgetenv("SHEETPAL_TEST_FONTDIR"));
+    }
+    if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR") &&
+        qEnvironmentVariableIsSet("SHEETPAL_TEST_SCALE_FACTOR")) {
+        qputenv("QT_SCALE_FACTOR", qgetenv("SHEETPAL_TEST_SCALE_FACTOR"));
     }
     QApplication app(argc, argv);
     ui::useEditorStyle(app);

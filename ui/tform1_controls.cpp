@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sheet/sheet_layout.h"
+#include "ui/sheet_view.h"
 #include "ui/swatch_panel.h"
 #include "ui/tform1.h"
 
@@ -54,7 +55,7 @@ void TForm1::createControls() {
     m_sheetFrame->setPalette(black);
 
     // The sheet view: the picture at 1:1 from the top-left corner, cut off at the panel's edge.
-    m_sheetView = new QLabel(m_sheetFrame);
+    m_sheetView = new SheetView(m_sheetFrame);
     m_sheetView->setObjectName(QStringLiteral("Image1"));
     m_sheetView->setGeometry(0, 0, sheet::kSheetWidth, sheet::kSheetHeight);
     m_sheetView->setAlignment(Qt::AlignLeft | Qt::AlignTop);

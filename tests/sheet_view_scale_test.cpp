@@ -1,0 +1,85 @@
+// Run at one display scale each (QT_SCALE_FACTOR 1.25, 1.5 and 2): the sheet view and its
+// previews must show every device pixel in the colour of one sheet pixel, never a blend.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QSet>
+#include <cmath>
+#include <vector>
+
+#include "sheet/sample_sheet.h"
+#include "tests/feature_fixture.h"
+#include "ui/swatch_panel.h"
+#include "ui/sheet_preview.h"
+
+namespace {
+
+using namespace fixture;
+
+using SheetViewScaleTest = FeatureTest;
+
+// The colours that the sheet's pixels show, from the layout: every pixel byte names an entry.
+QSet<QRgb> shownColours(const Bytes& bytes) {
+    QSet<QRgb> colours;
+    for (std::size_t i = 1078; i < bytes.size(); ++i) {
+        colours.insert(entryColour(bytes, bytes[i]));
+    }
+    return colours;
+}
+
+// How many device pixels of `picture` show none of `colours`.
+int strangePixels(const QImage& picture, const QSet<QRgb>& colours) {
+    int strange = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            strange += colours.contains(picture.pixel(x, y) | 0xFF000000u) ? 0 : 1;
+        }
+    }
+    return strange;
+}
+
+TEST_F(SheetViewScaleTest, EveryDevicePixelIsTheColourOfOneSheetPixel) {
+    const qreal scale = sheetView()->devicePixelRatioF();
+    ASSERT_GT(scale, 1.0) << "run with QT_SCALE_FACTOR above 1";
+
+    // The sample sheet's sprites have edges between unrelated colours on every row, where a
+    // smooth scale would blend.
+    const Bytes before = sheet::makeSampleSheet();
+    loadSheet(before, "hero.bmp");
+    const QImage shown = grabbed(sheetView());
+    EXPECT_EQ(shown.width(), std::lround(256 * scale));
+    EXPECT_EQ(shown.height(), std::lround(488 * scale));
+    EXPECT_EQ(strangePixels(shown, shownColours(before)), 0);
+    // Each device pixel shows the sheet pixel under its centre.
+    const QImage expected = expectedPicture(before);
+    for (const auto& [x, y] : {std::pair{0, 0}, {100, 37}, {255, 487}, {17, 401}}) {
+        const QPoint device(static_cast<int>(std::floor((x + 0.5) * scale)),
+                            static_cast<int>(std::floor((y + 0.5) * scale)));
+        EXPECT_EQ(shown.pixel(device), expected.pixel(x, y)) << x << ", " << y;
+    }
+
+    // The swatches show their entries' colours and nothing between them.
+    QSet<QRgb> entries;
+    for (int e = 0; e < 256; ++e) {
+        entries.insert(entryColour(before, e));
+    }
+    EXPECT_EQ(strangePixels(grabbed(panel("Image2")), entries), 0);
+    EXPECT_EQ(strangePixels(grabbed(panel("Image3")), entries), 0);
+
+    // A preview shows its colours the same way.
+    const auto copyTwoToFive = [](std::vector<std::uint8_t>& bytes) {
+        for (int m = 0; m < 16; ++m) {
+            for (int b = 0; b < 4; ++b) {
+                bytes[entryAt(64 + m) + b] = bytes[entryAt(16 + m) + b];
+            }
+        }
+    };
+    Bytes previewed = before;
+    copyTwoToFive(previewed);
+    ASSERT_TRUE(m_form->sheetPreview().show(copyTwoToFive));
+    EXPECT_EQ(strangePixels(grabbed(sheetView()), shownColours(previewed)), 0);
+}
+
+}  // namespace
