@@ -5,33 +5,42 @@
 // start. Both are for measuring the editor from a script.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
+#include "app/application_start.h"
 #include "sheet/working_state.h"
 #include "ui/editor_look.h"
 #include "ui/editor_options.h"
 #include "ui/tform1.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("sheetpal"));
-    QApplication::setApplicationVersion(QStringLiteral(SHEETPAL_VERSION));
-    QCommandLineParser parser;
-    ui::declareEditorOptions(parser);
-    const ui::EditorOptions options = ui::readEditorOptions(parser, QApplication::arguments());
-    if (!options.error.isEmpty()) {
-        std::fprintf(stderr, "sheetpal: %s\n", qPrintable(options.error));
-        return 2;
-    }
-    if (parser.isSet(QStringLiteral("help"))) {
-        parser.showHelp(0);
-    }
-    if (parser.isSet(QStringLiteral("version"))) {
-        parser.showVersion();
+    QCoreApplication::setApplicationName(QStringLiteral("sheetpal"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SHEETPAL_VERSION));
+    ui::EditorOptions options;
+    {
+        // The command line is read before the window's application exists, so that --help,
+        // --version and a refused line answer without a display.
+        QCoreApplication commandLine(argc, argv);
+        QCommandLineParser parser;
+        ui::declareEditorOptions(parser);
+        options = ui::readEditorOptions(parser, QCoreApplication::arguments());
+        if (!options.error.isEmpty()) {
+            std::fprintf(stderr, "sheetpal: %s\n", qPrintable(options.error));
+            return 2;
+        }
+        if (parser.isSet(QStringLiteral("help"))) {
+            parser.showHelp(0);
+        }
+        if (parser.isSet(QStringLiteral("version"))) {
+            parser.showVersion();
+        }
     }
 
-    ui::useEditorStyle(app);
+    const std::unique_ptr<QApplication> application = app::startApplication(argc, argv);
+    ui::useEditorStyle(*application);
     // The name of the installed menu entry, through which desktops find the window's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("sheetpal"));
     sheet::WorkingState state;
@@ -44,7 +53,7 @@ int main(int argc, char** argv) {
         });
     }
     if (options.quitAfterMs) {
-        QTimer::singleShot(*options.quitAfterMs, &app, &QApplication::quit);
+        QTimer::singleShot(*options.quitAfterMs, application.get(), &QApplication::quit);
     }
     return QApplication::exec();
 }
