@@ -252,14 +252,16 @@ TEST_F(Cli, AnUnknownOrMissingCommandIsNamedAndTheCommandsAreListed) {
 // Each command given its files as paths rooted at '/': on Windows such a path names the current
 // drive, and an argument that starts with '/' must never be taken for an option.
 TEST_F(Cli, EveryCommandTakesAPathThatStartsWithASlash) {
-    const std::string folder = fixture::rootedPath(m_folder.path());
+    // Below the current folder, so that on Windows the path is on the current drive.
+    const fixture::TempFolder here(fixture::currentFolder());
+    const std::string folder = fixture::rootedPath(here.path());
     const auto at = [&](const std::string& name) { return folder + "/" + name; };
-    const auto fresh = [&] { m_folder.write("hero.bmp", fixture::makeSheet()); };
+    const auto fresh = [&] { here.write("hero.bmp", fixture::makeSheet()); };
     for (const char* sub : {"raw demo", "raw", "release"}) {
-        std::filesystem::create_directory(m_folder.file(sub));
+        std::filesystem::create_directory(here.file(sub));
     }
-    m_folder.write("raw demo/hero.bmp", fixture::makeSheet());
-    m_folder.write("raw/hero.bmp", fixture::makeSheet());
+    here.write("raw demo/hero.bmp", fixture::makeSheet());
+    here.write("raw/hero.bmp", fixture::makeSheet());
     const std::vector<std::vector<std::string>> lines = {
         {"sample", at("new.bmp")},
         {"info", at("hero.bmp")},
@@ -281,9 +283,9 @@ TEST_F(Cli, EveryCommandTakesAPathThatStartsWithASlash) {
         const CliRun run = cli(line);
         EXPECT_EQ(run.status, 0) << line.front() << ": " << run.err;
     }
-    EXPECT_EQ(fixture::readBytes(m_folder.file("new.bmp")).size(), 126006u);
-    EXPECT_TRUE(fixture::fileExists(m_folder.file("demosprite.bmp")));
-    EXPECT_FALSE(m_folder.entries("release").empty());
+    EXPECT_EQ(fixture::readBytes(here.file("new.bmp")).size(), 126006u);
+    EXPECT_TRUE(fixture::fileExists(here.file("demosprite.bmp")));
+    EXPECT_FALSE(here.entries("release").empty());
     // And through the real program, as the shell hands it the argument.
     fresh();
     EXPECT_EQ(binary("palettes 3 " + quoted(at("hero.bmp"))).status, 0);

@@ -48,15 +48,15 @@ std::string utf8Of(const fs::path& path) {
 
 }  // namespace
 
-TempFolder::TempFolder() {
+TempFolder::TempFolder(const std::string& parent) {
+    const fs::path base = parent.empty() ? fs::temp_directory_path() : pathOf(parent);
 #ifdef _WIN32
     // No mkdtemp here: a name made of the process and a counter, taken if it is still free.
     static unsigned serial = 0;
     std::random_device random;
     for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
         const fs::path candidate =
-            fs::temp_directory_path() /
-            ("sheetpal-test-" + std::to_string(random()) + "-" + std::to_string(serial++));
+            base / ("sheetpal-test-" + std::to_string(random()) + "-" + std::to_string(serial++));
         // With forward slashes, as Qt gives paths back.
         if (fs::create_directory(candidate)) {
             const std::u8string generic = candidate.generic_u8string();
@@ -67,7 +67,7 @@ TempFolder::TempFolder() {
         throw std::runtime_error("cannot make a temporary folder");
     }
 #else
-    std::string pattern = (fs::temp_directory_path() / "sheetpal-test-XXXXXX").string();
+    std::string pattern = (base / "sheetpal-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a temporary folder");
     }
@@ -204,10 +204,14 @@ bool fileExists(const std::string& path) {
     return fs::exists(fs::symlink_status(pathOf(path), ignored));
 }
 
+std::string currentFolder() {
+    const std::u8string text = fs::current_path().generic_u8string();
+    return std::string(text.begin(), text.end());
+}
+
 std::string rootedPath(const std::string& path) {
 #ifdef _WIN32
     if (path.size() >= 2 && path[1] == ':') {
-        fs::current_path(pathOf(path.substr(0, 2) + "/"));
         return path.substr(2);
     }
 #endif

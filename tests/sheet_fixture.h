@@ -15,10 +15,11 @@ using Bytes = std::vector<std::uint8_t>;
 // The message of the SheetError that `step` throws, or "no error".
 std::string messageOf(const std::function<void()>& step);
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+// A fresh folder under the system's temporary folder (or under `parent`), removed with
+// everything in it at the end.
 class TempFolder {
 public:
-    TempFolder();
+    explicit TempFolder(const std::string& parent = "");
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -55,8 +56,10 @@ void makeFolder(const std::string& path);
 void writeBytes(const std::string& path, const Bytes& bytes);
 Bytes readBytes(const std::string& path);
 bool fileExists(const std::string& path);
-// `path` rooted at '/': on Windows without its drive, which it makes the current one, so that
-// the rooted path names the same file.
+// The current folder, with forward slashes.
+std::string currentFolder();
+// `path`, on the current drive, rooted at '/': on Windows without its drive letter. Under Wine
+// such a path is a host path, which names the same file when the drive is Z:, the host's root.
 std::string rootedPath(const std::string& path);
 // The number that tells the file apart on its disk (the inode on POSIX systems, the file index
 // on Windows): it changes whenever the file is replaced.
