@@ -2,7 +2,6 @@
 // of long runs, of noise and of runs that stop at every column near the portrait block's edges.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -16,31 +15,9 @@
 namespace {
 
 using fixture::Bytes;
-using Table = std::array<std::uint32_t, 256>;
 
 // The layout's numbers, written out here rather than taken from the code under test.
 constexpr std::size_t kPixels = 1078;
-
-struct PlainCounts {
-    Table sheet{}, oldBlock{}, newBlock{};
-};
-
-PlainCounts plainCount(const Bytes& bytes) {
-    PlainCounts counts;
-    for (int row = 0; row < 488; ++row) {
-        for (int x = 0; x < 256; ++x) {
-            const std::uint8_t pixel = bytes[kPixels + 256 * row + x];
-            ++counts.sheet[pixel];
-            if (x >= 80 && x < 128 && row >= 200 && row < 232) {
-                ++counts.oldBlock[pixel];
-            }
-            if (x >= 80 && x < 128 && row < 32) {
-                ++counts.newBlock[pixel];
-            }
-        }
-    }
-    return counts;
-}
 
 struct CountCase {
     std::string name;
@@ -52,7 +29,7 @@ class EntryCounts : public testing::TestWithParam<CountCase> {};
 TEST_P(EntryCounts, MatchAPlainCountOfEveryPixel) {
     const Bytes bytes = GetParam().make();
     ASSERT_EQ(bytes.size(), 126006u);
-    const PlainCounts expected = plainCount(bytes);
+    const fixture::PlainCounts expected = fixture::plainEntryCounts(bytes);
     const sheet::EntryCounts counts = sheet::CountEntries(bytes.data());
     for (int e = 0; e < 256; ++e) {
         ASSERT_EQ(counts.sheet[e], expected.sheet[e]) << "entry " << e;
@@ -99,26 +76,17 @@ Bytes loneDots() {
     return bytes;
 }
 
-// Uniform, with the old block on another value, as `info` sees a sheet with its portrait coloured.
-Bytes oldBlockOn11() {
-    Bytes bytes = fixture::makeUniformSheet(0x25);
-    for (int k = 0; k < 1536; ++k) {
-        bytes[kPixels + 256 * 200 + 256 * (k / 48) + 80 + k % 48] = 0xA1;
-    }
-    return bytes;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Sheets, EntryCounts,
     testing::Values(CountCase{"uniform", [] { return fixture::makeUniformSheet(0x37); }},
                     CountCase{"pattern", fixture::makeSheet}, CountCase{"noise", noise},
                     CountCase{"shortRuns", shortRuns}, CountCase{"loneDots", loneDots},
-                    CountCase{"oldBlockOn11", oldBlockOn11},
+                    CountCase{"oldBlockOn11", fixture::makeSheetWithOldBlock},
                     CountCase{"sample", sheet::makeSampleSheet}),
     fixture::CaseName{});
 
 TEST(EntryCountsByHand, AUniformSheetWithItsOldBlockOnAnotherEntry) {
-    const sheet::EntryCounts counts = sheet::CountEntries(oldBlockOn11().data());
+    const sheet::EntryCounts counts = sheet::CountEntries(fixture::makeSheetWithOldBlock().data());
     EXPECT_EQ(counts.sheet[0x25], 124928u - 1536u);
     EXPECT_EQ(counts.sheet[0xA1], 1536u);
     EXPECT_EQ(counts.oldBlock[0xA1], 1536u);
