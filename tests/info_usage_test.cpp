@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_context.h"
+#include "tests/cli_run.h"
 #include "tests/sheet_fixture.h"
 
 namespace {
@@ -161,17 +161,8 @@ private:
     std::size_t m_at = 0;
 };
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun cli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = cli::runCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using fixture::cli;
+using fixture::CliRun;
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;
