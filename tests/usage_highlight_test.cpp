@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <functional>
 #include <string>
 
@@ -158,6 +159,24 @@ TEST_F(UsageHighlightTest, APaletteDragsPreviewGoesFirst) {
     EXPECT_EQ(grabbed(sheetView()), dragged);
     mouse(QEvent::MouseButtonRelease, {30, 200}, Qt::NoButton);
     EXPECT_TRUE(shows(before));
+}
+
+TEST_F(UsageHighlightTest, AButtonsPreviewReplacesItAndIsNotEndedByLeavingTheSwatch) {
+    const Bytes before = makeSheet();
+    loadSheet(before, "hero.bmp");
+    rest("Image2", cellCentre(39));
+    ASSERT_EQ(highlight().highlightedEntry(), 39);
+    control<QPushButton>("palette3")->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(m_form->sheetPreview().active());
+    EXPECT_FALSE(highlight().highlightedEntry());
+    const QImage buttonPreview = grabbed(sheetView());
+    EXPECT_NE(buttonPreview, expectedPicture(before));
+    leave();
+    EXPECT_TRUE(m_form->sheetPreview().active());
+    EXPECT_EQ(grabbed(sheetView()), buttonPreview);
+    escape();
+    EXPECT_TRUE(shows(before));
+    EXPECT_EQ(onDisk(), before);
 }
 
 TEST_F(UsageHighlightTest, NothingIsHighlightedWithoutASheet) {

@@ -81,6 +81,7 @@ bool SheetPreview::show(const Change& change) {
     begin();
     m_sheetView.setPixmap(QPixmap::fromImage(picture));
     drawSwatches(bytes);
+    emit editShown();
     return true;
 }
 

@@ -53,6 +53,8 @@ public:
 signals:
     // A preview has ended, by end(), by Esc or by a reload of the sheet.
     void ended();
+    // show() has put an edit's preview in place of whatever preview was shown.
+    void editShown();
 
 private:
     // Keeps what is shown and marks the title, unless a preview is already shown.

@@ -37,6 +37,9 @@ UsageHighlight::UsageHighlight(PixelUsage& usage, SheetPreview& preview,
     m_portraitSwatches.installEventFilter(this);
     // Esc, a reload or any other end of the shown preview ends the highlight.
     connect(&m_preview, &SheetPreview::ended, this, &UsageHighlight::ended);
+    // An edit's preview shown meanwhile (a button given the focus) replaces the highlight; its
+    // end is that preview's own.
+    connect(&m_preview, &SheetPreview::editShown, this, &UsageHighlight::ended);
 }
 
 QImage UsageHighlight::highlightPicture(const QImage& picture, int entry, bool wholePalette) {
