@@ -1,15 +1,19 @@
 // Draws the editor's window with the sample sheet loaded and saves it as a PNG file:
-//   sheetpal-window-shot [--variant-dialog | --variant-preview] OUT.png
+//   sheetpal-window-shot [--variant-dialog | --variant-preview | --usage-highlight] OUT.png
 // With --variant-dialog it draws the "New variant" dialog of palette 1 with its hue turned, with
-// --variant-preview the window showing that dialog's live preview.
+// --variant-preview the window showing that dialog's live preview, with --usage-highlight the
+// window with the pointer resting on a swatch: its pixels highlighted and its tooltip shown.
 // It runs on the offscreen platform unless another one is asked for.
 #include <QApplication>
 #include <QDir>
+#include <QHelpEvent>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QSlider>
 #include <QString>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -18,12 +22,44 @@
 #include "sheet/working_state.h"
 #include "ui/editor_look.h"
 #include "ui/new_variant.h"
+#include "ui/swatch_panel.h"
 #include "ui/tform1.h"
 #include "ui/variant_dialog.h"
 
 namespace {
 
-enum class Shot { Window, VariantDialog, VariantPreview };
+enum class Shot { Window, VariantDialog, VariantPreview, UsageHighlight };
+
+// The swatch the highlight picture rests on: palette 1, colour 9, the sample's sprite outlines.
+constexpr int kHighlightedCell = 9;
+constexpr int kCellMiddle = ui::SwatchPanel::kCellSize / 2;
+constexpr int kTipBelowPointer = 16;
+
+// The window as the pointer resting on a swatch leaves it, the tooltip drawn where it shows.
+QPixmap highlightShot(ui::TForm1& form) {
+    ui::SwatchPanel& panel = form.spriteSwatches();
+    const QPoint at(
+        ui::SwatchPanel::kCellSize * (kHighlightedCell % ui::SwatchPanel::kCellsPerRow) +
+            kCellMiddle,
+        ui::SwatchPanel::kCellSize * (kHighlightedCell / ui::SwatchPanel::kCellsPerRow) +
+            kCellMiddle);
+    QHelpEvent rest(QEvent::ToolTip, at, panel.mapToGlobal(at));
+    QApplication::sendEvent(&panel, &rest);
+    QApplication::processEvents();
+    QPixmap picture = form.grab();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->inherits("QTipLabel") && window->isVisible()) {
+            // Below the pointer, as far right as the picture lets it.
+            const QPixmap tip = window->grab();
+            const QPoint pointer = panel.mapTo(&form, at);
+            const QPoint place(std::min(pointer.x(), picture.width() - tip.width()),
+                               pointer.y() + kTipBelowPointer);
+            QPainter painter(&picture);
+            painter.drawPixmap(place, tip);
+        }
+    }
+    return picture;
+}
 
 // The variant the pictures show: palette 1's hue turned, a little more chroma, a little lighter.
 void chooseVariant(ui::VariantDialog& dialog) {
@@ -40,9 +76,12 @@ int main(int argc, char** argv) {
         shot = Shot::VariantDialog;
     } else if (argc == 3 && std::strcmp(argv[1], "--variant-preview") == 0) {
         shot = Shot::VariantPreview;
+    } else if (argc == 3 && std::strcmp(argv[1], "--usage-highlight") == 0) {
+        shot = Shot::UsageHighlight;
     } else if (argc != 2) {
-        std::fprintf(
-            stderr, "usage: sheetpal-window-shot [--variant-dialog | --variant-preview] OUT.png\n");
+        std::fprintf(stderr,
+                     "usage: sheetpal-window-shot [--variant-dialog | --variant-preview | "
+                     "--usage-highlight] OUT.png\n");
         return 2;
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
@@ -84,6 +123,8 @@ int main(int argc, char** argv) {
     QPixmap picture;
     if (shot == Shot::Window) {
         picture = form.grab();
+    } else if (shot == Shot::UsageHighlight) {
+        picture = highlightShot(form);
     } else {
         ui::VariantDialog dialog(0, &form);
         QObject::connect(&dialog, &ui::VariantDialog::changed, &form,

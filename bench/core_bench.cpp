@@ -8,6 +8,7 @@
 
 #include "bench/bench_pairs.h"
 #include "bench/plain_files.h"
+#include "sheet/entry_counts.h"
 #include "sheet/sample_sheet.h"
 #include "sheet/sheet_edits.h"
 #include "sheet/sheet_layout.h"
@@ -45,6 +46,17 @@ void pixelCopy(benchmark::State& state) {
         std::memcpy(target.data() + sheet::kPixelDataOffset,
                     source.data() + sheet::kPixelDataOffset, sheet::kPixelDataSize);
         benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sheet::kPixelDataSize));
+}
+
+// The pixel counts per entry that the window and `info` keep, over the sample sheet.
+void entryCounts(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = sheetImage();
+    for (auto _ : state) {
+        sheet::EntryCounts counts = sheet::CountEntries(bytes.data());
+        benchmark::DoNotOptimize(counts);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sheet::kPixelDataSize));
@@ -129,6 +141,9 @@ const bool registered = [] {
     bench::registerPair({"pixel_pass", "pixel pass of ApplyPalettes (memory)",
                          "memcpy of the 124928 pixel bytes", 2.0, bench::Clock::Cpu},
                         pixelPass, pixelCopy);
+    bench::registerPair({"entry_counts", "pixel counts per entry, CountEntries (memory)",
+                         "memcpy of the 124928 pixel bytes", 2.0, bench::Clock::Cpu},
+                        entryCounts, pixelCopy);
     bench::registerPair({"to_new_layout", "ConvertToNewLayout band move (memory)",
                          "memmove of the 59392 bytes", 1.5, bench::Clock::Cpu},
                         toNewLayout, [](benchmark::State& s) { rowsMove(s, true); });

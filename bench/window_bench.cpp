@@ -1,6 +1,7 @@
 // The window's redisplay after an edit, offscreen: RefreshSwatches and ReloadSheetView of the
 // edited Sheet, beside loading the same file with Qt's image reader; and one frame of a live
-// preview (a slider of the variant dialog moved) beside that redisplay.
+// preview (a slider of the variant dialog moved) and one frame of a swatch's usage highlight
+// beside that redisplay.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include "sheet/working_state.h"
 #include "ui/sheet_preview.h"
 #include "ui/tform1.h"
+#include "ui/usage_highlight.h"
 
 namespace {
 
@@ -68,20 +70,29 @@ void imageReader(benchmark::State& state) {
     }
 }
 
-// One preview frame as a moving hue slider draws it: the checked copy of the file, the shifted
-// palette and the picture and swatches shown. Each frame turns the hue a degree further.
-void previewFrame(benchmark::State& state) {
+// Shows `form` with the sample Sheet in its view and swatches; false, with the run stopped, when
+// the sheet could not be written.
+bool showSample(benchmark::State& state, sheet::WorkingState& work, ui::TForm1& form) {
     if (sheetFile().empty()) {
         bench::skipWithSystemError(state, "cannot write the sheet");
-        return;
+        return false;
     }
-    sheet::WorkingState work;
-    ui::TForm1 form(work);
     form.show();
     QApplication::processEvents();
     work.SheetPath = sheetFile();
     form.RefreshSwatches();
     form.ReloadSheetView();
+    return true;
+}
+
+// One preview frame as a moving hue slider draws it: the checked copy of the file, the shifted
+// palette and the picture and swatches shown. Each frame turns the hue a degree further.
+void previewFrame(benchmark::State& state) {
+    sheet::WorkingState work;
+    ui::TForm1 form(work);
+    if (!showSample(state, work, form)) {
+        return;
+    }
     double hue = 0;
     for (auto _ : state) {
         hue = hue >= 180 ? -180 : hue + 1;
@@ -99,7 +110,31 @@ void previewFrame(benchmark::State& state) {
     form.sheetPreview().end();
 }
 
+// One highlight frame as the pointer rests on swatch after swatch: the picture with every other
+// entry dimmed, shown. Each frame highlights the next entry, every eighth its whole palette.
+void highlightFrame(benchmark::State& state) {
+    sheet::WorkingState work;
+    ui::TForm1 form(work);
+    if (!showSample(state, work, form)) {
+        return;
+    }
+    // The one read and count after the redisplay, as the event loop would run it.
+    QApplication::processEvents();
+    int entry = 0;
+    for (auto _ : state) {
+        entry = (entry + 1) % 256;
+        if (!form.usageHighlight().highlight(entry, entry % 8 == 0)) {
+            state.SkipWithError("the highlight cannot be shown");
+            return;
+        }
+    }
+    form.usageHighlight().end();
+}
+
 const bool registered = [] {
+    bench::registerPair({"highlight-frame", "one frame of a swatch's usage highlight (offscreen)",
+                         "RefreshSwatches + ReloadSheetView", 1.0, bench::Clock::Real},
+                        highlightFrame, redisplay);
     bench::registerPair({"preview-frame", "one preview frame of the variant dialog (offscreen)",
                          "RefreshSwatches + ReloadSheetView", 2.0, bench::Clock::Real},
                         previewFrame, redisplay);

@@ -1,10 +1,10 @@
-#include <array>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "cli/cli_context.h"
+#include "cli/info_usage.h"
 #include "sheet/edit_cycle.h"
 #include "sheet/sheet_check.h"
 #include "sheet/sheet_layout.h"
@@ -13,76 +13,52 @@ namespace cli {
 
 namespace {
 
-using PaletteSet = std::array<bool, sheet::kPaletteCount>;
-
-// Palette numbers as "1, 3-5, 9", or "none".
-std::string describe(const PaletteSet& set) {
-    std::string text;
-    for (int p = 0; p < sheet::kPaletteCount; ++p) {
-        if (!set[p]) {
-            continue;
-        }
-        int last = p;
-        while (last + 1 < sheet::kPaletteCount && set[last + 1]) {
-            ++last;
-        }
-        if (!text.empty()) {
-            text += ", ";
-        }
-        text += std::to_string(p + 1);
-        if (last > p) {
-            text += "-" + std::to_string(last + 1);
-        }
-        p = last;
-    }
-    return text.empty() ? "none" : text;
-}
-
-bool inBlock(std::size_t offset, std::size_t first) {
-    if (offset < first) {
-        return false;
-    }
-    const std::size_t delta = offset - first;
-    return delta / sheet::kRowBytes < static_cast<std::size_t>(sheet::kPortraitBlockHeight) &&
-           delta % sheet::kRowBytes < static_cast<std::size_t>(sheet::kPortraitBlockWidth);
-}
-
-void printInfo(CliContext& context, const std::string& path) {
+void printInfo(CliContext& context, const std::string& path, bool entries) {
     auto& state = context.state;
     sheet::readCheckedSheet(state, path);
-    const std::uint8_t* bytes = state.WorkBuffer.data();
-
-    PaletteSet inUse{}, sprites{}, oldBlock{}, newBlock{};
-    for (int p = 0; p < sheet::kPaletteCount; ++p) {
-        inUse[p] = sheet::PaletteInUse(bytes, p);
-    }
-    for (std::size_t i = sheet::kPixelDataOffset; i < sheet::kSheetFileSize; ++i) {
-        const int p = sheet::pixelPalette(bytes[i]);
-        if (inBlock(i, sheet::kOldPortraitBlockOffset)) {
-            oldBlock[p] = true;
-        } else if (inBlock(i, sheet::kNewPortraitBlockOffset)) {
-            newBlock[p] = true;
-        } else {
-            sprites[p] = true;
-        }
-    }
+    const SheetUsage usage = sheetUsage(state.WorkBuffer.data());
     context.out << path << ": a 256 × 488 8-bit sheet\n"
-                << "  palettes in use:                 " << describe(inUse) << '\n'
-                << "  sprite area uses palettes:       " << describe(sprites) << '\n'
-                << "  old-layout portrait block uses:  " << describe(oldBlock) << '\n'
-                << "  new-layout portrait block uses:  " << describe(newBlock) << '\n';
+                << "  palettes in use:                 " << describe(usage.inUse) << '\n'
+                << "  sprite area uses palettes:       " << describe(usage.sprites) << '\n'
+                << "  old-layout portrait block uses:  " << describe(usage.oldBlock) << '\n'
+                << "  new-layout portrait block uses:  " << describe(usage.newBlock) << '\n';
+    if (entries) {
+        printEntryCounts(context.out, usage.counts);
+    }
+}
+
+// A sheet's object, or a file's that is not one: such a file fails the run as in the text
+// form, with its reason in the object rather than on stderr.
+void printJson(CliContext& context, const std::string& path) {
+    auto& state = context.state;
+    if (const auto problem = sheet::readPossibleSheet(state, path)) {
+        printNotSheetJson(context.out, path, *problem);
+        context.status = 1;
+        return;
+    }
+    printSheetJson(context.out, path, sheetUsage(state.WorkBuffer.data()));
 }
 
 }  // namespace
 
 void addInfoCommand(CLI::App& app, CliContext& context) {
     auto sheets = std::make_shared<std::vector<std::string>>();
+    auto entries = std::make_shared<bool>(false);
+    auto json = std::make_shared<bool>(false);
     auto* info = app.add_subcommand(
         "info",
         "whether each file is a sheet, its palettes in use and the palettes its pixels use");
     info->add_option("SHEET", *sheets, "files to look at (read only)")->required();
-    info->callback([&context, sheets] {
-        context.forEachSheet(*sheets, [&](const std::string& path) { printInfo(context, path); });
+    info->add_flag("--entries", *entries, "also the pixel count of every colour-table entry");
+    info->add_flag("--json", *json, "one JSON object per file, counts included, for scripts");
+    info->callback([&context, sheets, entries, json] {
+        context.forEachSheet(*sheets, [&](const std::string& path) {
+            if (*json) {
+                printJson(context, path);
+            } else {
+                printInfo(context, path, *entries);
+            }
+        });
     });
 }
 

@@ -53,12 +53,29 @@ void readColourTable(WorkingState& state) {
     ReadSheet(state, OpenMode::ReadOnly, kDisplayReadLimit);
 }
 
-void readCheckedSheet(WorkingState& state, const std::string& path, OpenMode mode) {
+namespace {
+
+// The whole-Sheet read of `path` into WorkBuffer as the last file read, and what keeps it from
+// being a Sheet.
+std::optional<std::string> readSheetInto(WorkingState& state, const std::string& path,
+                                         OpenMode mode) {
     const FileRead read = readStart(state.Files, path, mode, state.WorkBuffer.data(),
                                     state.WorkBuffer.size(), kSheetFileSize);
     state.BytesRead = static_cast<std::int32_t>(read.bytesRead);
     state.AnyFileRead = true;
-    requireReadSheet(path, state.WorkBuffer.data(), read.bytesRead, read.fileSize);
+    return readSheetProblem(state.WorkBuffer.data(), read.bytesRead, read.fileSize);
+}
+
+}  // namespace
+
+void readCheckedSheet(WorkingState& state, const std::string& path, OpenMode mode) {
+    if (const auto problem = readSheetInto(state, path, mode)) {
+        throwNotASheet(path, *problem);
+    }
+}
+
+std::optional<std::string> readPossibleSheet(WorkingState& state, const std::string& path) {
+    return readSheetInto(state, path, OpenMode::ReadOnly);
 }
 
 std::vector<std::uint8_t> checkedSheetCopy(WorkingState& state) {

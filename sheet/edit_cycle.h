@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,11 @@ void readColourTable(WorkingState& state);
 // it is a Sheet; a file longer than a Sheet is refused by its own length.
 void readCheckedSheet(WorkingState& state, const std::string& path,
                       OpenMode mode = OpenMode::ReadOnly);
+
+// Reads the file at `path` read-only as readCheckedSheet() does, but returns the problem that
+// keeps it from being a Sheet (see sheetProblem()) instead of throwing it; nothing when it is
+// one. A file that cannot be read still throws SheetError.
+std::optional<std::string> readPossibleSheet(WorkingState& state, const std::string& path);
 
 // The loaded Sheet's bytes, read read-only and checked as readCheckedSheet() does, in a copy:
 // WorkBuffer, BytesRead and AnyFileRead are left as they are.

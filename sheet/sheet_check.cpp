@@ -37,16 +37,27 @@ std::optional<std::string> sheetProblem(const std::uint8_t* bytes, std::size_t s
     return std::nullopt;
 }
 
+void throwNotASheet(const std::string& path, const std::string& problem) {
+    throw SheetError(path + ": not a 256 × 488 8-bit sheet: " + problem);
+}
+
 void requireSheet(const std::string& path, const std::uint8_t* bytes, std::size_t size) {
     if (const auto problem = sheetProblem(bytes, size)) {
-        throw SheetError(path + ": not a 256 × 488 8-bit sheet: " + *problem);
+        throwNotASheet(path, *problem);
     }
+}
+
+std::optional<std::string> readSheetProblem(const std::uint8_t* bytes, std::size_t bytesRead,
+                                            std::uint64_t fileSize) {
+    const bool filled = bytesRead >= kSheetFileSize;
+    return sheetProblem(bytes, filled ? static_cast<std::size_t>(fileSize) : bytesRead);
 }
 
 void requireReadSheet(const std::string& path, const std::uint8_t* bytes, std::size_t bytesRead,
                       std::uint64_t fileSize) {
-    const bool filled = bytesRead >= kSheetFileSize;
-    requireSheet(path, bytes, filled ? static_cast<std::size_t>(fileSize) : bytesRead);
+    if (const auto problem = readSheetProblem(bytes, bytesRead, fileSize)) {
+        throwNotASheet(path, *problem);
+    }
 }
 
 bool PaletteInUse(const std::uint8_t* bytes, int p) {

@@ -15,9 +15,17 @@ std::optional<std::string> sheetProblem(const std::uint8_t* bytes, std::size_t s
 // Throws SheetError "<path>: not a 256 × 488 8-bit sheet: <problem>" when `bytes` is no Sheet.
 void requireSheet(const std::string& path, const std::uint8_t* bytes, std::size_t size);
 
-// The same for a file read up to a Sheet's length: `bytesRead` bytes are in `bytes` and the file
-// is `fileSize` bytes long. A read that fills the limit may have left a longer file's tail
-// unread, so then the file's own length is the one checked.
+// The problem that keeps a file read up to a Sheet's length from being a Sheet, or nothing:
+// `bytesRead` bytes are in `bytes` and the file is `fileSize` bytes long. A read that fills the
+// limit may have left a longer file's tail unread, so then the file's own length is the one
+// checked.
+std::optional<std::string> readSheetProblem(const std::uint8_t* bytes, std::size_t bytesRead,
+                                            std::uint64_t fileSize);
+
+// Throws SheetError "<path>: not a 256 × 488 8-bit sheet: <problem>".
+[[noreturn]] void throwNotASheet(const std::string& path, const std::string& problem);
+
+// Throws SheetError as requireSheet() does when readSheetProblem() finds a problem.
 void requireReadSheet(const std::string& path, const std::uint8_t* bytes, std::size_t bytesRead,
                       std::uint64_t fileSize);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QTest>
 #include <string>
@@ -22,9 +23,45 @@ std::string swatchText(const Bytes& bytes, int entry) {
     return text;
 }
 
+// Digits in groups of three, "1,204".
+std::string grouped(std::uint32_t n) {
+    std::string digits = std::to_string(n);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), ",");
+    }
+    return digits;
+}
+
+// The tooltip's pixel count of `entry`, from a plain count and the block the check box names.
+std::string countText(const PlainCounts& counts, int entry, bool oldLayout) {
+    const std::uint32_t all = counts.sheet[entry];
+    const std::uint32_t block = (oldLayout ? counts.oldBlock : counts.newBlock)[entry];
+    if (all == 0) {
+        return ", no pixel uses it";
+    }
+    return (all == 1 ? ", 1 pixel" : ", " + grouped(all) + " pixels") +
+           (block == 0 ? " (none in the portrait block)"
+                       : " (" + grouped(block) + " in the portrait block)");
+}
+
+// Entry 0x25 on most pixels, the old block on 0xA1, entry 0x11 on 1204 pixels of which 48 lie
+// in the new block, 0x10 on one pixel and 100 pixels of the new block on 0xF3.
+Bytes countedSheet() {
+    Bytes bytes = makeSheetWithOldBlock();
+    for (int k = 0; k < 1156; ++k) {
+        bytes[1078 + 256 * 300 + k] = 0x11;
+    }
+    for (int k = 0; k < 148; ++k) {
+        bytes[1078 + 256 * (k / 48) + 80 + k % 48] = k < 48 ? 0x11 : 0xF3;
+    }
+    bytes[1078 + 256 * 487] = 0x10;
+    return bytes;
+}
+
 TEST_F(HoverTextTest, SwatchTooltipsNameTheEntryAndItsColour) {
     const Bytes bytes = makeSheet();
     loadSheet(bytes, "hero.bmp");
+    const PlainCounts counts = plainEntryCounts(bytes);
     struct Case {
         const char* panel;
         QPoint point;
@@ -34,10 +71,57 @@ TEST_F(HoverTextTest, SwatchTooltipsNameTheEntryAndItsColour) {
          {Case{"Image2", {0, 0}, 0}, Case{"Image2", {87, 51}, 39}, Case{"Image2", {95, 191}, 127},
           Case{"Image3", {0, 0}, 128}, Case{"Image3", {95, 191}, 255}}) {
         SCOPED_TRACE(std::string(c.panel) + " entry " + std::to_string(c.entry));
-        EXPECT_EQ(toolTipAt(panel(c.panel), c.point).toStdString(), swatchText(bytes, c.entry));
+        EXPECT_EQ(toolTipAt(panel(c.panel), c.point).toStdString(),
+                  swatchText(bytes, c.entry) + countText(counts, c.entry, false));
     }
     EXPECT_EQ(swatchText(bytes, 39), "Palette 3, colour 7 (entry 39): #FB1127");
     EXPECT_EQ(toolTipAt(panel("Image2"), {10, 192}), QString()) << "row 192 is no cell";
+}
+
+TEST_F(HoverTextTest, SwatchTooltipsCountPixelsInTheBlockTheCheckBoxSelects) {
+    const Bytes bytes = countedSheet();
+    loadSheet(bytes, "hero.bmp");
+    const PlainCounts counts = plainEntryCounts(bytes);
+    for (const bool oldLayout : {false, true}) {
+        if (control<QCheckBox>("CheckBox1")->isChecked() != oldLayout) {
+            click("CheckBox1");
+        }
+        for (const int entry : {0x25, 0xA1, 0x11, 0x10, 0xF3, 0x00, 0xFF}) {
+            const QPoint at = cellCentre(entry % 128);
+            SCOPED_TRACE("entry " + std::to_string(entry) + (oldLayout ? ", old" : ", new"));
+            EXPECT_EQ(toolTipAt(panel(entry < 128 ? "Image2" : "Image3"), at).toStdString(),
+                      swatchText(bytes, entry) + countText(counts, entry, oldLayout));
+        }
+    }
+    const std::string entry17 = swatchText(bytes, 0x11);
+    EXPECT_EQ(toolTipAt(panel("Image2"), cellCentre(0x11)).toStdString(),
+              entry17 + ", 1,204 pixels (none in the portrait block)")
+        << "the old block is ticked";
+    click("CheckBox1");
+    EXPECT_EQ(toolTipAt(panel("Image2"), cellCentre(0x11)).toStdString(),
+              entry17 + ", 1,204 pixels (48 in the portrait block)");
+    EXPECT_EQ(toolTipAt(panel("Image2"), cellCentre(0x10)).toStdString(),
+              swatchText(bytes, 0x10) + ", 1 pixel (none in the portrait block)");
+    EXPECT_EQ(toolTipAt(panel("Image2"), cellCentre(0x12)).toStdString(),
+              swatchText(bytes, 0x12) + ", no pixel uses it");
+}
+
+TEST_F(HoverTextTest, HoveringNeverReadsTheFile) {
+    const Bytes bytes = countedSheet();
+    loadSheet(bytes, "hero.bmp");
+    const QString swatch = toolTipAt(panel("Image2"), cellCentre(0x11));
+    const QString pixel = toolTipAt(sheetView(), {0, 0});
+    // Changed behind the window's back, with no turn of the event loop to hear of it.
+    writeBytes(m_path, makeUniformSheet(0x47));
+    EXPECT_EQ(toolTipAt(panel("Image2"), cellCentre(0x11)), swatch);
+    EXPECT_EQ(toolTipAt(sheetView(), {0, 0}), pixel);
+    EXPECT_EQ(pixel, "x 0, y 0: palette 2, colour 0");
+    // A redisplay reads it again, once.
+    m_form->ReloadSheetView();
+    EXPECT_EQ(toolTipAt(sheetView(), {0, 0}), "x 0, y 0: palette 5, colour 7");
+    EXPECT_EQ(toolTipAt(panel("Image2"), cellCentre(0x47)).toStdString(),
+              swatchText(makeUniformSheet(0x47), 0x47) +
+                  ", 124,928 pixels (1,536 in the portrait block)");
 }
 
 TEST_F(HoverTextTest, SheetViewTooltipNamesThePixelUnderThePointer) {

@@ -150,6 +150,31 @@ Bytes makeUniformSheet(std::uint8_t pixel) {
     return bytes;
 }
 
+PlainCounts plainEntryCounts(const Bytes& bytes) {
+    PlainCounts counts;
+    for (int row = 0; row < 488; ++row) {
+        for (int x = 0; x < 256; ++x) {
+            const std::uint8_t pixel = bytes[1078 + 256 * row + x];
+            ++counts.sheet[pixel];
+            if (x >= 80 && x < 128 && row >= 200 && row < 232) {
+                ++counts.oldBlock[pixel];
+            }
+            if (x >= 80 && x < 128 && row < 32) {
+                ++counts.newBlock[pixel];
+            }
+        }
+    }
+    return counts;
+}
+
+Bytes makeSheetWithOldBlock() {
+    Bytes bytes = makeUniformSheet(0x25);
+    for (int k = 0; k < 1536; ++k) {
+        bytes[1078 + 256 * 200 + 256 * (k / 48) + 80 + k % 48] = 0xA1;
+    }
+    return bytes;
+}
+
 void setLe32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) {
         bytes[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));

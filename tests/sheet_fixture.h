@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -41,6 +42,17 @@ Bytes makeSheet();
 
 // A valid Sheet whose pixel bytes are all `pixel`.
 Bytes makeUniformSheet(std::uint8_t pixel);
+
+// Pixels per colour-table entry counted one pixel at a time with the layout's numbers written
+// out: over the whole sheet, and within the portrait block (columns 80-127) of the old layout
+// (stored rows 200-231) and of the new one (stored rows 0-31).
+struct PlainCounts {
+    std::array<std::uint32_t, 256> sheet{}, oldBlock{}, newBlock{};
+};
+PlainCounts plainEntryCounts(const Bytes& bytes);
+
+// A uniform sheet of pixel 0x25 whose old-layout portrait block is on pixel 0xA1.
+Bytes makeSheetWithOldBlock();
 
 // A header's little-endian fields, set in place.
 void setLe32(Bytes& bytes, std::size_t offset, std::uint32_t value);

@@ -3,13 +3,12 @@
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QToolTip>
 #include <vector>
 
-#include "sheet/sheet_check.h"
-#include "sheet/sheet_error.h"
 #include "sheet/sheet_layout.h"
-#include "ui/sheet_access.h"
+#include "ui/pixel_usage.h"
 #include "ui/swatch_panel.h"
 
 namespace ui {
@@ -41,12 +40,35 @@ QString swatchHoverText(int entry, const std::uint8_t* entryBytes) {
            hexByte(entryBytes[sheet::kGreenByte]) + hexByte(entryBytes[sheet::kBlueByte]);
 }
 
+QString pixelCountText(std::uint32_t pixels, std::uint32_t inBlock) {
+    if (pixels == 0) {
+        return translated(", no pixel uses it");
+    }
+    const QLocale numbers(QLocale::English, QLocale::UnitedStates);
+    const QString counted = pixels == 1 ? translated(", 1 pixel")
+                                        : translated(", %1 pixels").arg(numbers.toString(pixels));
+    const QString block =
+        inBlock == 0 ? translated(" (none in the portrait block)")
+                     : translated(" (%1 in the portrait block)").arg(numbers.toString(inBlock));
+    return counted + block;
+}
+
 QString sheetViewHoverText(int x, int y, std::uint8_t pixel) {
     return translated("x %1, y %2: palette %3, colour %4")
         .arg(x)
         .arg(y)
         .arg(sheet::pixelPalette(pixel) + 1)
         .arg(sheet::pixelColour(pixel));
+}
+
+std::optional<std::uint8_t> pixelAt(PixelUsage& usage, QPoint point) {
+    if (point.x() < 0 || point.x() >= sheet::kSheetWidth || point.y() < 0 ||
+        point.y() >= sheet::kSheetHeight || !usage.isSheet()) {
+        return std::nullopt;
+    }
+    // Picture rows count from the top; the file stores them from the bottom.
+    const int row = sheet::kSheetHeight - 1 - point.y();
+    return usage.bytes()[sheet::pixelOffset(point.x(), row)];
 }
 
 std::optional<int> swatchEntryAt(int paletteOffset, QPoint point) {
@@ -58,13 +80,15 @@ std::optional<int> swatchEntryAt(int paletteOffset, QPoint point) {
     return paletteOffset * sheet::kColoursPerPalette + cell;
 }
 
-HoverText::HoverText(QWidget& window, sheet::WorkingState& state, QLabel& sheetView,
-                     SwatchPanel& spriteSwatches, SwatchPanel& portraitSwatches)
+HoverText::HoverText(QWidget& window, PixelUsage& usage, QLabel& sheetView,
+                     SwatchPanel& spriteSwatches, SwatchPanel& portraitSwatches,
+                     std::function<bool()> oldLayout)
     : QObject(&window),
-      m_state(state),
+      m_usage(usage),
       m_sheetView(sheetView),
       m_spriteSwatches(spriteSwatches),
-      m_portraitSwatches(portraitSwatches) {
+      m_portraitSwatches(portraitSwatches),
+      m_oldLayout(std::move(oldLayout)) {
     for (QWidget* widget :
          {static_cast<QWidget*>(&m_sheetView), static_cast<QWidget*>(&m_spriteSwatches),
           static_cast<QWidget*>(&m_portraitSwatches)}) {
@@ -74,36 +98,24 @@ HoverText::HoverText(QWidget& window, sheet::WorkingState& state, QLabel& sheetV
 
 std::optional<QString> HoverText::swatchToolTip(const SwatchPanel& panel, QPoint point) const {
     const auto entry = swatchEntryAt(panel.paletteOffset(), point);
-    if (!entry || m_state.SheetPath.empty()) {
+    const std::vector<std::uint8_t>& bytes = m_usage.bytes();
+    if (!entry || bytes.size() < sheet::kPixelDataOffset) {
         return std::nullopt;
     }
-    try {
-        const std::vector<std::uint8_t> bytes = readLoadedFile(m_state);
-        if (bytes.size() < sheet::kPixelDataOffset) {
-            return std::nullopt;
-        }
-        return swatchHoverText(*entry, bytes.data() + sheet::entryOffset(*entry));
-    } catch (const sheet::SheetError&) {
-        return std::nullopt;
+    QString text = swatchHoverText(*entry, bytes.data() + sheet::entryOffset(*entry));
+    if (m_usage.isSheet()) {
+        const sheet::EntryCounts& counts = m_usage.counts();
+        text += pixelCountText(counts.sheet[*entry], counts.block(m_oldLayout())[*entry]);
     }
+    return text;
 }
 
 std::optional<QString> HoverText::sheetViewToolTip(QPoint point) const {
-    if (m_state.SheetPath.empty() || point.x() < 0 || point.x() >= sheet::kSheetWidth ||
-        point.y() < 0 || point.y() >= sheet::kSheetHeight) {
+    const auto pixel = pixelAt(m_usage, point);
+    if (!pixel) {
         return std::nullopt;
     }
-    try {
-        const std::vector<std::uint8_t> bytes = readLoadedFile(m_state);
-        if (sheet::sheetProblem(bytes.data(), bytes.size())) {
-            return std::nullopt;
-        }
-        // Picture rows count from the top; the file stores them from the bottom.
-        const int row = sheet::kSheetHeight - 1 - point.y();
-        return sheetViewHoverText(point.x(), point.y(), bytes[sheet::pixelOffset(point.x(), row)]);
-    } catch (const sheet::SheetError&) {
-        return std::nullopt;
-    }
+    return sheetViewHoverText(point.x(), point.y(), *pixel);
 }
 
 bool HoverText::eventFilter(QObject* watched, QEvent* event) {

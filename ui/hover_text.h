@@ -4,9 +4,8 @@
 #include <QPoint>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
-
-#include "sheet/working_state.h"
 
 class QLabel;
 class QWidget;
@@ -14,11 +13,16 @@ class QWidget;
 // The tooltips of the swatch cells and of the sheet view's pixels, and the words they show.
 namespace ui {
 
+class PixelUsage;
 class SwatchPanel;
 
 // "Palette 3, colour 7 (entry 39): #3A7FC2" for colour-table entry `entry` (0-255), whose four
 // bytes (blue, green, red, reserved) start at `entryBytes`.
 QString swatchHoverText(int entry, const std::uint8_t* entryBytes);
+
+// What the swatch tooltip adds of an entry's pixels: ", 1,204 pixels (48 in the portrait
+// block)", or ", no pixel uses it".
+QString pixelCountText(std::uint32_t pixels, std::uint32_t inBlock);
 
 // "Palette 3, colour 7 (entry 39)": the entry's name alone, as the colour dialog's title.
 QString entryName(int entry);
@@ -27,17 +31,23 @@ QString entryName(int entry);
 // y from the top of the picture.
 QString sheetViewHoverText(int x, int y, std::uint8_t pixel);
 
+// The pixel byte of the loaded Sheet at a point of the sheet view (x from the left, y from the
+// top), or nothing outside the picture or when the file is no Sheet.
+std::optional<std::uint8_t> pixelAt(PixelUsage& usage, QPoint point);
+
 // The colour-table entry whose cell lies under a point of the swatch panel that starts at
 // palette index `paletteOffset` (0 or 8), or nothing outside the grid.
 std::optional<int> swatchEntryAt(int paletteOffset, QPoint point);
 
-// Shows, over the swatches and the sheet view, what lies under the pointer in the loaded sheet.
+// Shows, over the swatches and the sheet view, what lies under the pointer in the loaded sheet,
+// from what PixelUsage last read of it: a swatch's entry, its colour and how many pixels use it
+// (within the portrait block that `oldLayout` names), a pixel's palette and colour.
 class HoverText : public QObject {
     Q_OBJECT
 
 public:
-    HoverText(QWidget& window, sheet::WorkingState& state, QLabel& sheetView,
-              SwatchPanel& spriteSwatches, SwatchPanel& portraitSwatches);
+    HoverText(QWidget& window, PixelUsage& usage, QLabel& sheetView, SwatchPanel& spriteSwatches,
+              SwatchPanel& portraitSwatches, std::function<bool()> oldLayout);
 
     // The tooltip texts at a point of a swatch panel or of the sheet view; nothing where there
     // is nothing to name (outside the grid or the picture, no sheet loaded).
@@ -48,10 +58,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    sheet::WorkingState& m_state;
+    PixelUsage& m_usage;
     QLabel& m_sheetView;
     SwatchPanel& m_spriteSwatches;
     SwatchPanel& m_portraitSwatches;
+    std::function<bool()> m_oldLayout;
 };
 
 }  // namespace ui

@@ -78,17 +78,28 @@ bool SheetPreview::show(const Change& change) {
         end();
         return false;
     }
-    if (!m_active) {
-        m_savedTitle = m_window.windowTitle();
-        m_savedView = m_sheetView.pixmap();
-        m_savedSwatches = {m_spriteSwatches.surface(), m_portraitSwatches.surface()};
-        m_window.setWindowTitle(m_savedTitle + titleMark());
-        m_escape->setEnabled(true);
-        m_active = true;
-    }
+    begin();
     m_sheetView.setPixmap(QPixmap::fromImage(picture));
     drawSwatches(bytes);
+    emit editShown();
     return true;
+}
+
+void SheetPreview::showView(const QImage& picture) {
+    begin();
+    m_sheetView.setPixmap(QPixmap::fromImage(picture));
+}
+
+void SheetPreview::begin() {
+    if (m_active) {
+        return;
+    }
+    m_savedTitle = m_window.windowTitle();
+    m_savedView = m_sheetView.pixmap();
+    m_savedSwatches = {m_spriteSwatches.surface(), m_portraitSwatches.surface()};
+    m_window.setWindowTitle(m_savedTitle + titleMark());
+    m_escape->setEnabled(true);
+    m_active = true;
 }
 
 void SheetPreview::drawSwatches(const std::vector<std::uint8_t>& bytes) {

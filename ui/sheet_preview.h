@@ -41,6 +41,8 @@ public:
     // read as a Sheet, or the change refuses, nothing is shown and false comes back: a preview
     // is offered in passing and reports no failure.
     bool show(const Change& change);
+    // Shows `picture` in the sheet view alone as a preview, the swatches as they are.
+    void showView(const QImage& picture);
     // Puts back the view and the swatches as they were before the preview; nothing if none.
     void end();
     bool active() const { return m_active; }
@@ -51,8 +53,12 @@ public:
 signals:
     // A preview has ended, by end(), by Esc or by a reload of the sheet.
     void ended();
+    // show() has put an edit's preview in place of whatever preview was shown.
+    void editShown();
 
 private:
+    // Keeps what is shown and marks the title, unless a preview is already shown.
+    void begin();
     void drawSwatches(const std::vector<std::uint8_t>& bytes);
 
     QWidget& m_window;

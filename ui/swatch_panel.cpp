@@ -64,18 +64,32 @@ void SwatchPanel::setMarkedCells(std::vector<int> cells) {
     }
 }
 
+void SwatchPanel::setPointedCell(std::optional<int> cell) {
+    if (cell != m_pointed) {
+        m_pointed = cell;
+        update();
+    }
+}
+
 void SwatchPanel::paintEvent(QPaintEvent* event) {
     m_repaintPending = false;
     QPainter painter(this);
     painter.drawImage(event->rect(), m_surface, event->rect());
-    // A selected cell: a white outline inside a black one, seen on any colour.
-    for (const int i : m_marked) {
+    // The pointed cell: a black outline inside a white one; a selected cell: the other way
+    // round, over it. Both are seen on any colour.
+    const auto outline = [&painter](int i, Qt::GlobalColor outer, Qt::GlobalColor inner) {
         const QRect cell(kCellSize * (i % kCellsPerRow), kCellSize * (i / kCellsPerRow), kCellSize,
                          kCellSize);
-        painter.setPen(Qt::black);
+        painter.setPen(outer);
         painter.drawRect(cell.adjusted(0, 0, -1, -1));
-        painter.setPen(Qt::white);
+        painter.setPen(inner);
         painter.drawRect(cell.adjusted(1, 1, -2, -2));
+    };
+    if (m_pointed) {
+        outline(*m_pointed, Qt::white, Qt::black);
+    }
+    for (const int i : m_marked) {
+        outline(i, Qt::black, Qt::white);
     }
 }
 

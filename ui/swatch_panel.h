@@ -44,6 +44,11 @@ public:
     void setMarkedCells(std::vector<int> cells);
     const std::vector<int>& markedCells() const { return m_marked; }
 
+    // One cell (0-127) outlined as the swatch of the pixel under the pointer, beneath any
+    // selection outline; nothing for none.
+    void setPointedCell(std::optional<int> cell);
+    std::optional<int> pointedCell() const { return m_pointed; }
+
     // The drawing surface as it stands.
     const QImage& surface() const { return m_surface; }
 
@@ -73,6 +78,7 @@ private:
     int m_paletteOffset;
     QImage m_surface;
     std::vector<int> m_marked;
+    std::optional<int> m_pointed;
     // Whether a repaint has been asked for and has not run yet.
     bool m_repaintPending = false;
 };

@@ -26,11 +26,14 @@ class NewVariant;
 class OutsideChangeReload;
 class PaletteFileMenu;
 class PaletteSwap;
+class PixelSwatchMark;
+class PixelUsage;
 class RampSelection;
 class SheetDrop;
 class SheetPreview;
 class SwatchPanel;
 class UndoActions;
+class UsageHighlight;
 
 // The editor's only window: the sheet view, the two swatch panels and one button per command.
 // Every handler is a plain member function that may throw; the connections run it through
@@ -117,6 +120,9 @@ public:
     NewVariant& newVariant() const { return *m_newVariant; }
     RampSelection& rampSelection() const { return *m_rampSelection; }
     PaletteSwap& paletteSwap() const { return *m_paletteSwap; }
+    PixelUsage& pixelUsage() const { return *m_pixelUsage; }
+    UsageHighlight& usageHighlight() const { return *m_usageHighlight; }
+    PixelSwatchMark& pixelSwatchMark() const { return *m_pixelSwatchMark; }
 
 signals:
     // The load command has named a new SheetPath, whether or not its swatches could be drawn.
@@ -178,6 +184,9 @@ private:
     NewVariant* m_newVariant = nullptr;
     RampSelection* m_rampSelection = nullptr;
     PaletteSwap* m_paletteSwap = nullptr;
+    PixelUsage* m_pixelUsage = nullptr;
+    UsageHighlight* m_usageHighlight = nullptr;
+    PixelSwatchMark* m_pixelSwatchMark = nullptr;
 };
 
 }  // namespace ui

@@ -16,12 +16,15 @@
 #include "ui/outside_change_reload.h"
 #include "ui/palette_file_menu.h"
 #include "ui/palette_swap.h"
+#include "ui/pixel_swatch_mark.h"
+#include "ui/pixel_usage.h"
 #include "ui/ramp_selection.h"
 #include "ui/sheet_drop.h"
 #include "ui/sheet_preview.h"
 #include "ui/swatch_panel.h"
 #include "ui/tform1.h"
 #include "ui/undo_actions.h"
+#include "ui/usage_highlight.h"
 
 namespace ui {
 
@@ -40,8 +43,15 @@ void TForm1::createFeatures() {
         new ColourEdit(*this, m_state, *m_spriteSwatches, *m_portraitSwatches, run, refresh);
     m_paletteFileMenu =
         new PaletteFileMenu(*this, m_state, *m_spriteSwatches, *m_portraitSwatches, run, refresh);
+    // What the hover features know of the sheet is read again whenever it is shown again.
+    m_pixelUsage = new PixelUsage(m_state, this);
+    connect(this, &TForm1::aboutToShowSheet, m_pixelUsage, &PixelUsage::sheetChanged);
     m_hoverText =
-        new HoverText(*this, m_state, *m_sheetView, *m_spriteSwatches, *m_portraitSwatches);
+        new HoverText(*this, *m_pixelUsage, *m_sheetView, *m_spriteSwatches, *m_portraitSwatches,
+                      [this] { return m_oldPortraitBox->isChecked(); });
+    m_pixelSwatchMark = new PixelSwatchMark(*m_pixelUsage, *m_sheetView, *m_spriteSwatches,
+                                            *m_portraitSwatches, this);
+    connect(this, &TForm1::aboutToShowSheet, m_pixelSwatchMark, &PixelSwatchMark::clear);
     m_sheetDrop = new SheetDrop(*this, run, [this](const QString& path) { loadSheet(path); });
     m_outsideChangeReload = new OutsideChangeReload(*this, m_state, run, [this] {
         ReloadSheetView();
@@ -86,6 +96,8 @@ void TForm1::createPreviews() {
                        }});
     m_buttonPreview = new ButtonPreview(*m_sheetPreview, std::move(entries), this);
     m_dragPreview = new DragPreview(*m_sheetPreview, *m_spriteSwatches, *m_portraitSwatches, this);
+    m_usageHighlight = new UsageHighlight(*m_pixelUsage, *m_sheetPreview, *m_spriteSwatches,
+                                          *m_portraitSwatches, this);
     m_newVariant = new NewVariant(*this, m_state, *m_paletteFileMenu, *m_sheetPreview, refresh);
     m_rampSelection = new RampSelection(*this, m_state, *m_spriteSwatches, *m_portraitSwatches,
                                         *m_paletteFileMenu, *m_sheetPreview, refresh);
