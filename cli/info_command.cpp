@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "cli/cli_context.h"
+#include "sheet/bmp_reader.h"
 #include "sheet/edit_cycle.h"
 #include "sheet/sheet_check.h"
+#include "sheet/sheet_error.h"
 #include "sheet/sheet_layout.h"
 
 namespace cli {
@@ -73,6 +75,25 @@ void printInfo(CliContext& context, const std::string& path) {
                 << "  new-layout portrait block uses:  " << describe(newBlock) << '\n';
 }
 
+// For a file that is no sheet: what it is and whether normalize can make it one, on stdout; the
+// refusal of the sheet read stays the command's error.
+void printForeignInfo(CliContext& context, const std::string& path) {
+    std::vector<std::uint8_t> file(sheet::kBmpReadLimit);
+    const std::size_t size =
+        sheet::readBitmapFile(context.state.Files, path, sheet::OpenMode::ReadOnly, file.data());
+    try {
+        const sheet::BmpPicture picture = sheet::readBmp(path, file.data(), size);
+        context.out << path << ": not a sheet: " << picture.fields() << '\n'
+                    << (picture.truecolour()
+                            ? "  normalize --like SHEET can make it a sheet, matching its colours "
+                              "to SHEET's\n"
+                            : "  normalize can make it a sheet, keeping every pixel\n");
+    } catch (const sheet::SheetError& e) {
+        context.out << path << ": not a sheet\n  normalize cannot make it one: " << e.what()
+                    << '\n';
+    }
+}
+
 }  // namespace
 
 void addInfoCommand(CLI::App& app, CliContext& context) {
@@ -82,7 +103,14 @@ void addInfoCommand(CLI::App& app, CliContext& context) {
         "whether each file is a sheet, its palettes in use and the palettes its pixels use");
     info->add_option("SHEET", *sheets, "files to look at (read only)")->required();
     info->callback([&context, sheets] {
-        context.forEachSheet(*sheets, [&](const std::string& path) { printInfo(context, path); });
+        context.forEachSheet(*sheets, [&](const std::string& path) {
+            try {
+                printInfo(context, path);
+            } catch (const sheet::SheetError&) {
+                printForeignInfo(context, path);
+                throw;
+            }
+        });
     });
 }
 
