@@ -403,8 +403,8 @@ std::string BmpPicture::fields() const {
     } else if (infoHeaderSize == kOs2ShortHeaderSize || infoHeaderSize == kOs2HeaderSize) {
         text += " (OS/2 2.x)";
     }
-    text += ", " + std::to_string(bitsPerPixel) + " bits per pixel, " +
-            describeCompression(compression) + ", ";
+    text += ", " + std::to_string(bitsPerPixel) + (bitsPerPixel == 1 ? " bit" : " bits") +
+            " per pixel, " + describeCompression(compression) + ", ";
     text += truecolour() ? std::string("truecolour") : std::to_string(colourCount) + " colours";
     text += topDown ? ", top-down rows" : ", bottom-up rows";
     return text;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sheet/bmp_reader.h"
+#include "sheet/normalize.h"
 #include "sheet/sheet_error.h"
 #include "tests/bmp_fixture.h"
 #include "tests/sheet_fixture.h"
@@ -102,6 +103,25 @@ TEST_P(BesideQt, BothReadersGiveTheSamePixelsAndColours) {
             }
             wrong += byColour ? picture.pixelColour(i) != fromQt(image.pixel(x, y))
                               : picture.indices[i] != image.pixelIndex(x, y);
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
+    // The Sheet normalize makes of it shows every pixel in the colour Qt shows.
+    if (picture.truecolour()) {
+        return;
+    }
+    Bytes sheetBytes(126006);
+    sheet::buildSheet(param.name, picture, nullptr, sheetBytes.data());
+    wrong = 0;
+    for (int y = 0; y < 488; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const std::size_t at = 54 + 4 * std::size_t{sheetBytes[1078 + (487 - y) * 256 + x]};
+            const std::uint32_t colour = sheetBytes[at + 2] | sheetBytes[at + 1] << 8 |
+                                         static_cast<std::uint32_t>(sheetBytes[at]) << 16;
+            const std::size_t i = static_cast<std::size_t>(487 - y) * 256 + x;
+            if (!(param.skipsPixels && picture.indices[i] == 0)) {
+                wrong += colour != fromQt(image.pixel(x, y));
+            }
         }
     }
     EXPECT_EQ(wrong, 0u);

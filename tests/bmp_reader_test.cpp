@@ -580,3 +580,86 @@ TEST_F(Normalize, InfoSaysWhatAFileIsAndWhetherNormalizeCanMakeItASheet) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sheets the real fixtures were made from (see fixtures/bmp/README.md): the sample sheet,
+// its pixels on palette 1, and its pixels as index 1 where their colour is 8 or more, else 0.
+Bytes originalOf(const std::string& name) {
+    Bytes sheet = sheet::makeSampleSheet();
+    for (std::size_t i = 1078; i < sheet.size(); ++i) {
+        if (name.find("two") != std::string::npos) {
+            sheet[i] = (sheet[i] & 0x0F) >= 8 ? 1 : 0;
+        } else if (name.find("16_colours") != std::string::npos) {
+            sheet[i] = sheet[i] & 0x0F;
+        }
+    }
+    return sheet;
+}
+
+std::uint32_t pixelColourOf(const Bytes& sheet, std::size_t i) {
+    const std::size_t at = 54 + 4 * std::size_t{sheet[1078 + i]};
+    return sheet[at + 2] | sheet[at + 1] << 8 | static_cast<std::uint32_t>(sheet[at]) << 16;
+}
+
+struct RealFixture {
+    std::string name;
+    // Whether the program kept the original's colour table and indices as they were.
+    bool keepsTable;
+};
+
+class RealFixtures : public testing::TestWithParam<RealFixture> {
+protected:
+    std::string copy(const std::string& file) {
+        return m_folder.write(file,
+                              fixture::readBytes(std::string(SHEETPAL_BMP_FIXTURES) + "/" + file));
+    }
+    fixture::TempFolder m_folder;
+};
+
+TEST_P(RealFixtures, NormalizeKeepsTheColourOfEveryPixel) {
+    const std::string path = copy(GetParam().name + ".bmp");
+    const CliRun run = cli({"normalize", path});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Bytes after = fixture::readBytes(path);
+    const Bytes original = originalOf(GetParam().name);
+    ASSERT_EQ(after.size(), original.size());
+    if (GetParam().keepsTable) {
+        EXPECT_EQ(fixture::differingOffsets(after, original).size(), 0u);
+    }
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < 256 * 488; ++i) {
+        wrong += pixelColourOf(after, i) != pixelColourOf(original, i);
+    }
+    EXPECT_EQ(wrong, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bmp, RealFixtures,
+    testing::Values(RealFixture{"gimp_default_two", false}, RealFixture{"gimp_rle8", true},
+                    RealFixture{"gimp_16_colours_rle4", false}, RealFixture{"im_default", true},
+                    RealFixture{"im_bmp2_two", false}, RealFixture{"gm_default", true},
+                    RealFixture{"netpbm_two", false}),
+    fixture::CaseName());
+
+class LikeRoundTrip : public RealFixtures {};
+
+TEST_F(LikeRoundTrip, ImageMagicksTruecolourExportMatchedToTheSheetIsTheSheetAgain) {
+    const std::string path = copy("im_truecolour24.bmp");
+    const Bytes sample = sheet::makeSampleSheet();
+    const std::string like = m_folder.write("sample.bmp", sample);
+    const CliRun run = cli({"normalize", path, "--like", like});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(fixture::readBytes(path), sample);
+}
+
+TEST_F(LikeRoundTrip, NetpbmsRebuiltTableMatchedToTheSheetIsTheSheetAgain) {
+    const std::string path = copy("netpbm_two.bmp");
+    const Bytes two = originalOf("two");
+    const std::string like = m_folder.write("two.bmp", two);
+    const CliRun run = cli({"normalize", path, "--like", like});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(fixture::readBytes(path), two);
+}
+
+}  // namespace
