@@ -136,6 +136,21 @@ std::string normalizeChange(const BmpPicture& picture, const LikeSheet* like) {
     return text + " -> sheet";
 }
 
+std::string normalizeAdvice(FileLayer& files, const std::string& path) {
+    try {
+        std::vector<std::uint8_t> file(kBmpReadLimit);
+        const std::size_t size = readBitmapFile(files, path, OpenMode::ReadOnly, file.data());
+        if (!sheetProblem(file.data(), size)) {
+            return {};
+        }
+        const BmpPicture picture = readBmp(path, file.data(), size);
+        return picture.truecolour() ? " (sheetpal-cli normalize --like SHEET can make it one)"
+                                    : " (sheetpal-cli normalize can make it one)";
+    } catch (const SheetError&) {
+        return {};
+    }
+}
+
 void NormalizeSheets(WorkingState& state, const std::vector<std::string>& paths,
                      const LikeSheet* like, const NormalizeReport& done) {
     std::vector<std::uint8_t> file(kBmpReadLimit);

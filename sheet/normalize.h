@@ -36,6 +36,10 @@ void buildSheet(const std::string& name, const BmpPicture& picture, const LikeSh
 // What a rewrite of `picture` changes, as "124-byte header, 200 colours, RLE8 -> sheet".
 std::string normalizeChange(const BmpPicture& picture, const LikeSheet* like);
 
+// For the refusal of a file that is no Sheet: " (sheetpal-cli normalize can make it one)" when
+// the file is a bitmap normalize reads (with --like for truecolour), else nothing.
+std::string normalizeAdvice(FileLayer& files, const std::string& path);
+
 // How one file of NormalizeSheets() ended: its new bytes in place (`change` says what changed),
 // left as it was because it is a Sheet already (`change` empty), or stopped by `error`.
 using NormalizeReport = std::function<void(const std::string& path, const std::string& change,

@@ -24,6 +24,7 @@ class DragPreview;
 class HoverText;
 class NewVariant;
 class OutsideChangeReload;
+class ForeignSheet;
 class PaletteFileMenu;
 class PaletteSwap;
 class RampSelection;
@@ -86,7 +87,8 @@ public:
     // The load command: asks for a file (Load, Ctrl+O) and loads it.
     void chooseAndLoadSheet();
     // The load command's steps once a file is chosen: show it, make it SheetPath, draw the
-    // swatches. A dropped file and the file named on the command line go the same way.
+    // swatches, and offer to rewrite a file of another program as a Sheet. A dropped file and
+    // the file named on the command line go the same way.
     void loadSheet(const QString& chosen);
     // Sprites to palette `n` (1-8), portrait to n + 8, on the block that m_oldPortraitBox names.
     void switchPalettes(int n);
@@ -117,6 +119,7 @@ public:
     NewVariant& newVariant() const { return *m_newVariant; }
     RampSelection& rampSelection() const { return *m_rampSelection; }
     PaletteSwap& paletteSwap() const { return *m_paletteSwap; }
+    ForeignSheet& foreignSheet() const { return *m_foreignSheet; }
 
 signals:
     // The load command has named a new SheetPath, whether or not its swatches could be drawn.
@@ -178,6 +181,7 @@ private:
     NewVariant* m_newVariant = nullptr;
     RampSelection* m_rampSelection = nullptr;
     PaletteSwap* m_paletteSwap = nullptr;
+    ForeignSheet* m_foreignSheet = nullptr;
 };
 
 }  // namespace ui
