@@ -188,6 +188,11 @@ private:
         const std::size_t rowBytes = storedRowBytes(kSheetWidth, bits);
         need(m_pixelOffset, rowBytes * kSheetHeight, "the pixels");
         std::uint8_t* indices = m_picture.indices.get();
+        if (bits == kBitsPerPixel && !m_picture.topDown) {
+            // Rows of 256 bytes stored bottom-up, as a Sheet stores them: one copy.
+            std::memcpy(indices, m_bytes + m_pixelOffset, kPixels);
+            return;
+        }
         for (int row = 0; row < kSheetHeight; ++row) {
             const std::uint8_t* from = m_bytes + m_pixelOffset + rowBytes * sourceRow(row);
             std::uint8_t* to = indices + kRowBytes * static_cast<std::size_t>(row);
