@@ -186,7 +186,7 @@ private:
     void readIndexed() {
         const unsigned bits = m_picture.bitsPerPixel;
         const std::size_t rowBytes = storedRowBytes(kSheetWidth, bits);
-        need(m_pixelOffset, rowBytes * kSheetHeight, "the pixels");
+        need(m_pixelOffset, rowBytes * kSheetHeight, "the pixel data");
         std::uint8_t* indices = m_picture.indices.get();
         if (bits == kBitsPerPixel && !m_picture.topDown) {
             // Rows of 256 bytes stored bottom-up, as a Sheet stores them: one copy.
@@ -221,7 +221,7 @@ private:
         const bool four = m_picture.compression == BmpCompression::Rle4;
         std::uint8_t* indices = m_picture.indices.get();
         std::memset(indices, 0, kPixels);
-        need(m_pixelOffset, 0, "the pixels");
+        need(m_pixelOffset, 0, "the pixel data");
         std::size_t at = m_pixelOffset;
         std::size_t x = 0;
         std::size_t row = 0;
@@ -333,7 +333,7 @@ private:
                 masks = m_headerEnd;
                 dataStart += kMaskBytes;
             }
-            need(masks, kMaskBytes, "the colour masks");
+            need(masks, kMaskBytes, "the colour-mask field");
             red = channel(le32(masks), "red");
             green = channel(le32(masks + 4), "green");
             blue = channel(le32(masks + 8), "blue");
@@ -344,7 +344,7 @@ private:
         }
         const std::size_t pixelBytes = bits / kMaskBits;
         const std::size_t rowBytes = storedRowBytes(kSheetWidth, bits);
-        need(m_pixelOffset, rowBytes * kSheetHeight, "the pixels");
+        need(m_pixelOffset, rowBytes * kSheetHeight, "the pixel data");
         m_picture.colours = std::make_unique_for_overwrite<std::uint32_t[]>(kPixels);
         for (int row = 0; row < kSheetHeight; ++row) {
             const std::uint8_t* from = m_bytes + m_pixelOffset + rowBytes * sourceRow(row);

@@ -277,7 +277,7 @@ const Refusal kRefusals[] = {
          b.pop_back();
          return b;
      },
-     "cut short: the pixels needs bytes up to 126006, the file has 126005"},
+     "cut short: the pixel data needs bytes up to 126006, the file has 126005"},
     {"PixelsInsideTable",
      [] {
          Bytes b = info8();
@@ -291,7 +291,7 @@ const Refusal kRefusals[] = {
          fixture::setLe32(b, 10, static_cast<std::uint32_t>(b.size() + 10));
          return b;
      },
-     "cut short: the pixels"},
+     "cut short: the pixel data"},
     {"TruecolourPixelsInsideHeader",
      [] {
          Bytes b = fileOf("True24", 40, 24, 0, 200);
