@@ -184,6 +184,14 @@ def process_rows(folder):
     rows.append(ratio_row("sheetpal-cli release, 64 sheets (process)",
                           "cp -r of the folder + sync", release.get("cli"),
                           release.get("cp"), None))
+    normalize = hyperfine_medians(os.path.join(folder, "normalize.json"))
+    nfloor = normalize.get("floor")
+    rows.append(ratio_row("sheetpal-cli normalize, 124-byte-header sheet (process)",
+                          "floor: static C durable edit of a sheet", normalize.get("v5"), nfloor,
+                          1.3, floor=nfloor))
+    rows.append(ratio_row("sheetpal-cli normalize, ImageMagick's RLE8 sheet (process)",
+                          "floor: static C durable edit of a sheet", normalize.get("rle"), nfloor,
+                          1.3, floor=nfloor))
     start = hyperfine_medians(os.path.join(folder, "editor_start.json"))
     rows.append(ratio_row("editor start to the sheet painted, offscreen (process)",
                           "least Qt program, same sheet in a QLabel", start.get("editor"),

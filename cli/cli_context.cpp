@@ -72,6 +72,7 @@ struct CommandGroup {
 const CommandGroup kCommandGroups[] = {
     {addEditCommands, {"palettes", "null-palette", "copy-palette", "convert-new", "revert-old"}},
     {addInfoCommand, {"info"}},
+    {addNormalizeCommand, {"normalize"}},
     {addPaletteCommands, {"export-palette", "import-palette"}},
     {addReleaseCommands, {"release", "demo"}},
     {addSampleCommand, {"sample"}},

@@ -37,6 +37,7 @@ struct CliContext {
 // Each group of commands registers its subcommands here.
 void addEditCommands(CLI::App& app, CliContext& context);
 void addInfoCommand(CLI::App& app, CliContext& context);
+void addNormalizeCommand(CLI::App& app, CliContext& context);
 void addPaletteCommands(CLI::App& app, CliContext& context);
 void addReleaseCommands(CLI::App& app, CliContext& context);
 void addSampleCommand(CLI::App& app, CliContext& context);

@@ -5,8 +5,10 @@
 
 #include "cli/cli_context.h"
 #include "cli/info_usage.h"
+#include "sheet/bmp_reader.h"
 #include "sheet/edit_cycle.h"
 #include "sheet/sheet_check.h"
+#include "sheet/sheet_error.h"
 #include "sheet/sheet_layout.h"
 
 namespace cli {
@@ -39,6 +41,25 @@ void printJson(CliContext& context, const std::string& path) {
     printSheetJson(context.out, path, sheetUsage(state.WorkBuffer.data()));
 }
 
+// For a file that is no sheet: what it is and whether normalize can make it one, on stdout; the
+// refusal of the sheet read stays the command's error.
+void printForeignInfo(CliContext& context, const std::string& path) {
+    std::vector<std::uint8_t> file(sheet::kBmpReadLimit);
+    const std::size_t size =
+        sheet::readBitmapFile(context.state.Files, path, sheet::OpenMode::ReadOnly, file.data());
+    try {
+        const sheet::BmpPicture picture = sheet::readBmp(path, file.data(), size);
+        context.out << path << ": not a sheet: " << picture.fields() << '\n'
+                    << (picture.truecolour()
+                            ? "  normalize --like SHEET can make it a sheet, matching its colours "
+                              "to SHEET's\n"
+                            : "  normalize can make it a sheet, keeping every pixel\n");
+    } catch (const sheet::SheetError& e) {
+        context.out << path << ": not a sheet\n  normalize cannot make it one: " << e.what()
+                    << '\n';
+    }
+}
+
 }  // namespace
 
 void addInfoCommand(CLI::App& app, CliContext& context) {
@@ -55,8 +76,13 @@ void addInfoCommand(CLI::App& app, CliContext& context) {
         context.forEachSheet(*sheets, [&](const std::string& path) {
             if (*json) {
                 printJson(context, path);
-            } else {
+                return;
+            }
+            try {
                 printInfo(context, path, *entries);
+            } catch (const sheet::SheetError&) {
+                printForeignInfo(context, path);
+                throw;
             }
         });
     });

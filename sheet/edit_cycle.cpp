@@ -108,6 +108,21 @@ void EditSheet(WorkingState& state, const SheetChange& change) {
 
 void EditSheets(WorkingState& state, const std::vector<std::string>& paths,
                 const SheetChange& change, const SheetReport& done) {
+    EditFiles(
+        state, paths,
+        [&](const std::string& path) {
+            state.SheetPath = path;
+            readCheckedSheet(state, path, OpenMode::ReadWrite);
+            change(state);
+            // The staged file holds the new bytes, so WorkBuffer is free for the next sheet.
+            state.Files.stageFile(path, state.WorkBuffer.data(),
+                                  static_cast<std::size_t>(state.BytesRead));
+        },
+        done);
+}
+
+void EditFiles(WorkingState& state, const std::vector<std::string>& paths, const StageStep& stage,
+               const SheetReport& done) {
     std::optional<SheetError> folderFailure;
     const auto commit = [&] {
         try {
@@ -123,13 +138,8 @@ void EditSheets(WorkingState& state, const std::vector<std::string>& paths,
             if (state.Files.stagedCount() >= FileLayer::kMaxStaged || state.Files.isStaged(path)) {
                 commit();
             }
-            state.SheetPath = path;
             try {
-                readCheckedSheet(state, path, OpenMode::ReadWrite);
-                change(state);
-                // The staged file holds the new bytes, so WorkBuffer is free for the next sheet.
-                state.Files.stageFile(path, state.WorkBuffer.data(),
-                                      static_cast<std::size_t>(state.BytesRead));
+                stage(path);
             } catch (const SheetError& e) {
                 done(path, &e);
             }

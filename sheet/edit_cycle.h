@@ -65,4 +65,12 @@ void EditSheet(WorkingState& state, const SheetChange& change);
 void EditSheets(WorkingState& state, const std::vector<std::string>& paths,
                 const SheetChange& change, const SheetReport& done);
 
+// The batch behind EditSheets(), for any rewrite: `stage` is called for each path in turn and
+// either stages its new bytes with state.Files.stageFile() or leaves the file alone; a SheetError
+// it throws goes to `done` and stops that file only. Staged files are committed and reported as
+// EditSheets() commits and reports them.
+using StageStep = std::function<void(const std::string& path)>;
+void EditFiles(WorkingState& state, const std::vector<std::string>& paths, const StageStep& stage,
+               const SheetReport& done);
+
 }  // namespace sheet

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sheet/edit_cycle.h"
+#include "sheet/normalize.h"
 #include "sheet/release_layout.h"
 #include "sheet/sheet_check.h"
 #include "sheet/sheet_error.h"
@@ -196,6 +197,16 @@ private:
     int m_inFlight = std::uncaught_exceptions();
 };
 
+// Reads a demo or raw sheet as every command does; the refusal of a bitmap that normalize could
+// make a sheet says so.
+void readReleaseSheet(WorkingState& state, const std::string& path) {
+    try {
+        readCheckedSheet(state, path);
+    } catch (const SheetError& e) {
+        throw SheetError(e.what() + normalizeAdvice(state.Files, path));
+    }
+}
+
 }  // namespace
 
 void BuildRelease(WorkingState& state, const std::string& demoFolder, const WrittenFile& written) {
@@ -214,7 +225,7 @@ void BuildRelease(WorkingState& state, const std::string& demoFolder, const Writ
     OutputBatch outputs(state.Files, written);
     for (const std::string& name : names) {
         // One copy of the demo sheet per sprite palette in use, that palette in slot 0.
-        readCheckedSheet(state, joinPath(demoFolder, name));
+        readReleaseSheet(state, joinPath(demoFolder, name));
         const ColourTable demoPalettes = keepColourTable(state);
         for (int p = kFirstSpritePalette; p <= kLastSpritePalette; ++p) {
             placePalette(state, demoPalettes, p);
@@ -226,7 +237,7 @@ void BuildRelease(WorkingState& state, const std::string& demoFolder, const Writ
         }
 
         // One upright portrait per portrait palette in use, cut from the raw sheet.
-        readCheckedSheet(state, rawSheetPath(state.Files, rawFolder, name));
+        readReleaseSheet(state, rawSheetPath(state.Files, rawFolder, name));
         const ColourTable rawPalettes = keepColourTable(state);
         writePortraitHeader(state.WorkBuffer.data());
         for (int p = kFirstPortraitPalette; p <= kLastPortraitPalette; ++p) {

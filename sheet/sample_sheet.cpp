@@ -168,12 +168,16 @@ void portrait(std::uint8_t* bytes) {
 
 }  // namespace
 
-std::vector<std::uint8_t> makeSampleSheet() {
-    std::vector<std::uint8_t> bytes(kSheetFileSize, 0);
+void writeSheetHeader(std::uint8_t* bytes) {
     BitmapHeaderFields header;
     header.resolution = kSampleResolution;
     header.coloursUsed = kEntryCount;
-    writeBitmapHeader(bytes.data(), header);
+    writeBitmapHeader(bytes, header);
+}
+
+std::vector<std::uint8_t> makeSampleSheet() {
+    std::vector<std::uint8_t> bytes(kSheetFileSize, 0);
+    writeSheetHeader(bytes.data());
     fillPalettes(bytes.data());
     // Sprite area above the old portrait band: picture rows 0-255.
     for (int i = 0; i < 8; ++i) {

@@ -41,6 +41,15 @@ void throwNotASheet(const std::string& path, const std::string& problem) {
     throw SheetError(path + ": not a 256 × 488 8-bit sheet: " + problem);
 }
 
+bool colourTableAtSheetPlace(const std::uint8_t* bytes, std::size_t size) {
+    return size >= kPixelDataOffset && bytes[kSignatureOffset] == 'B' &&
+           bytes[kSignatureOffset + 1] == 'M' &&
+           readLe32(bytes + kPixelDataOffsetField) == kPixelDataOffset &&
+           readLe32(bytes + kInfoHeaderSizeOffset) == kInfoHeaderSize &&
+           readLe16(bytes + kBitsPerPixelOffset) == kBitsPerPixel &&
+           readLe32(bytes + kCompressionOffset) == kNoCompression;
+}
+
 void requireSheet(const std::string& path, const std::uint8_t* bytes, std::size_t size) {
     if (const auto problem = sheetProblem(bytes, size)) {
         throwNotASheet(path, *problem);

@@ -12,6 +12,10 @@ namespace sheet {
 // in plain words; nothing when it is one.
 std::optional<std::string> sheetProblem(const std::uint8_t* bytes, std::size_t size);
 
+// Whether the first `size` bytes of a file put its colour table where a Sheet has it, at bytes
+// 54-1077: "BM", pixels at 1078, a 40-byte info header, 8 bits per pixel, uncompressed.
+bool colourTableAtSheetPlace(const std::uint8_t* bytes, std::size_t size);
+
 // Throws SheetError "<path>: not a 256 × 488 8-bit sheet: <problem>" when `bytes` is no Sheet.
 void requireSheet(const std::string& path, const std::uint8_t* bytes, std::size_t size);
 

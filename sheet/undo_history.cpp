@@ -1,7 +1,6 @@
 #include "sheet/undo_history.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "sheet/edit_cycle.h"
 #include "sheet/sheet_error.h"
@@ -18,15 +17,20 @@ void UndoHistory::clear() {
 
 void UndoHistory::record(const std::string& path, const std::uint8_t* before,
                          const std::uint8_t* after, std::size_t size) {
+    record(path, std::vector<std::uint8_t>(before, before + size),
+           std::vector<std::uint8_t>(after, after + size));
+}
+
+void UndoHistory::record(const std::string& path, std::vector<std::uint8_t> before,
+                         std::vector<std::uint8_t> after) {
     if (path != m_path) {
         clear();
         m_path = path;
     }
-    if (std::memcmp(before, after, size) == 0) {
+    if (before == after) {
         return;
     }
-    m_undo.push_back({std::vector<std::uint8_t>(before, before + size),
-                      std::vector<std::uint8_t>(after, after + size)});
+    m_undo.push_back({std::move(before), std::move(after)});
     if (m_undo.size() > kDepth) {
         m_undo.pop_front();
     }

@@ -26,6 +26,9 @@ public:
     // is no step. A new step ends what could be redone; beyond kDepth steps the oldest goes.
     void record(const std::string& path, const std::uint8_t* before, const std::uint8_t* after,
                 std::size_t size);
+    // The same for a step that may change the file's length, such as a rewrite as a Sheet.
+    void record(const std::string& path, std::vector<std::uint8_t> before,
+                std::vector<std::uint8_t> after);
 
     bool canUndo() const { return !m_undo.empty(); }
     bool canRedo() const { return !m_redo.empty(); }

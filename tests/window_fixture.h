@@ -11,6 +11,7 @@
 
 #include "sheet/working_state.h"
 #include "tests/sheet_fixture.h"
+#include "ui/foreign_sheet.h"
 #include "ui/tform1.h"
 
 // A live editor window over a fresh working state, with the file chooser and the error report
@@ -43,6 +44,11 @@ protected:
     QStringList m_startFolders;
     // Every reported failure, in order.
     QStringList m_messages;
+    // The answer to the question a file of another program asks at its load, each question
+    // asked, and the sheet picked to match a truecolour file's colours to.
+    ui::ForeignSheet::Answer m_nextAnswer = ui::ForeignSheet::Answer::OpenAsItIs;
+    QStringList m_questions;
+    std::optional<QString> m_nextLike;
 
 private:
     QString m_savedFolder;

@@ -24,10 +24,12 @@
 #include "sheet/sheet_error.h"
 #include "sheet/sheet_layout.h"
 #include "ui/editor_look.h"
+#include "ui/foreign_sheet.h"
 #include "ui/open_picture_dialog.h"
 #include "ui/outside_change_reload.h"
 #include "ui/sheet_access.h"
 #include "ui/swatch_panel.h"
+#include "ui/undo_actions.h"
 #include "ui/window_placement.h"
 
 namespace ui {
@@ -139,6 +141,13 @@ void TForm1::loadSheet(const QString& chosen) {
         throw;
     }
     emit sheetLoaded();
+    // A file of another program, shown as it is, may be rewritten as a Sheet: the new history's
+    // one step.
+    if (auto rewrite = m_foreignSheet->offerRewrite(m_state.SheetPath)) {
+        m_undoActions->recordRewrite(std::move(rewrite->before), std::move(rewrite->after));
+        ReloadSheetView();
+        RefreshSwatches();
+    }
 }
 
 void TForm1::switchPalettes(int n) {
@@ -191,7 +200,12 @@ void TForm1::RefreshSwatches() {
     emit aboutToShowSheet();
     sheet::readColourTable(m_state);
     const std::uint8_t* table = m_state.WorkBuffer.data();
-    const auto colourOf = [table](int entry) {
+    // A file of another layout shows the table its reader decoded, never bytes 54-1077.
+    const auto decoded = m_foreignSheet->decodedColours();
+    const auto colourOf = [table, &decoded](int entry) {
+        if (decoded) {
+            return (*decoded)[static_cast<std::size_t>(entry)];
+        }
         const std::uint8_t* at = table + sheet::entryOffset(entry);
         return qRgb(at[sheet::kRedByte], at[sheet::kGreenByte], at[sheet::kBlueByte]);
     };

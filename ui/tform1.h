@@ -24,6 +24,7 @@ class DragPreview;
 class HoverText;
 class NewVariant;
 class OutsideChangeReload;
+class ForeignSheet;
 class PaletteFileMenu;
 class PaletteSwap;
 class PixelSwatchMark;
@@ -89,7 +90,8 @@ public:
     // The load command: asks for a file (Load, Ctrl+O) and loads it.
     void chooseAndLoadSheet();
     // The load command's steps once a file is chosen: show it, make it SheetPath, draw the
-    // swatches. A dropped file and the file named on the command line go the same way.
+    // swatches, and offer to rewrite a file of another program as a Sheet. A dropped file and
+    // the file named on the command line go the same way.
     void loadSheet(const QString& chosen);
     // Sprites to palette `n` (1-8), portrait to n + 8, on the block that m_oldPortraitBox names.
     void switchPalettes(int n);
@@ -123,6 +125,7 @@ public:
     PixelUsage& pixelUsage() const { return *m_pixelUsage; }
     UsageHighlight& usageHighlight() const { return *m_usageHighlight; }
     PixelSwatchMark& pixelSwatchMark() const { return *m_pixelSwatchMark; }
+    ForeignSheet& foreignSheet() const { return *m_foreignSheet; }
 
 signals:
     // The load command has named a new SheetPath, whether or not its swatches could be drawn.
@@ -187,6 +190,7 @@ private:
     PixelUsage* m_pixelUsage = nullptr;
     UsageHighlight* m_usageHighlight = nullptr;
     PixelSwatchMark* m_pixelSwatchMark = nullptr;
+    ForeignSheet* m_foreignSheet = nullptr;
 };
 
 }  // namespace ui

@@ -11,6 +11,7 @@
 #include "ui/button_preview.h"
 #include "ui/colour_edit.h"
 #include "ui/drag_preview.h"
+#include "ui/foreign_sheet.h"
 #include "ui/hover_text.h"
 #include "ui/new_variant.h"
 #include "ui/outside_change_reload.h"
@@ -39,6 +40,7 @@ void TForm1::createFeatures() {
             [this] { runHandler([this] { chooseAndLoadSheet(); }); });
 
     m_undoActions = new UndoActions(*this, m_state, run, refresh);
+    m_foreignSheet = new ForeignSheet(*this, m_state);
     m_colourEdit =
         new ColourEdit(*this, m_state, *m_spriteSwatches, *m_portraitSwatches, run, refresh);
     m_paletteFileMenu =

@@ -88,6 +88,13 @@ void UndoActions::sheetLoaded() {
     updateEnabled();
 }
 
+void UndoActions::recordRewrite(std::vector<std::uint8_t> before, std::vector<std::uint8_t> after) {
+    const std::vector<std::uint8_t> written = after;
+    m_history.record(m_state.SheetPath, std::move(before), std::move(after));
+    updateEnabled();
+    emit sheetWritten(written);
+}
+
 void UndoActions::updateEnabled() {
     m_undoAction->setEnabled(m_history.canUndo());
     m_redoAction->setEnabled(m_history.canRedo());

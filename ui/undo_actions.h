@@ -34,6 +34,9 @@ public:
     void redo();
     // A sheet was loaded: nothing is left to undo.
     void sheetLoaded();
+    // The window rewrote the loaded file from `before` to `after` outside an edit (as a Sheet,
+    // which changes its length): one step, whose undo brings back the exact earlier bytes.
+    void recordRewrite(std::vector<std::uint8_t> before, std::vector<std::uint8_t> after);
 
     const sheet::UndoHistory& history() const { return m_history; }
     QAction* undoAction() const { return m_undoAction; }

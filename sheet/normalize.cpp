@@ -1,0 +1,183 @@
+#include "sheet/normalize.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "sheet/edit_cycle.h"
+#include "sheet/sample_sheet.h"
+#include "sheet/sheet_check.h"
+#include "sheet/sheet_error.h"
+#include "sheet/sheet_layout.h"
+
+namespace sheet {
+
+namespace {
+
+// The colour as #rrggbb.
+std::string hexColour(std::uint32_t colour) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    const std::uint8_t channels[] = {static_cast<std::uint8_t>(colour),
+                                     static_cast<std::uint8_t>(colour >> 8),
+                                     static_cast<std::uint8_t>(colour >> 16)};
+    std::string text = "#";
+    for (const std::uint8_t c : channels) {
+        text += kDigits[c >> 4];
+        text += kDigits[c & 0x0F];
+    }
+    return text;
+}
+
+// Finds, for a colour, the entry of a Sheet's colour table that a pixel takes.
+class ColourMatcher {
+public:
+    explicit ColourMatcher(const std::uint8_t* sheet) : m_sheet(sheet) {
+        for (int e = 0; e < static_cast<int>(kEntryCount); ++e) {
+            m_colours[static_cast<std::size_t>(e)] = displayColour(sheet + entryOffset(e));
+            m_firstOf[static_cast<std::size_t>(e)] = {m_colours[static_cast<std::size_t>(e)], e};
+        }
+        // Sorted by colour and then entry, so that the first of equal colours is the lowest entry.
+        std::sort(m_firstOf.begin(), m_firstOf.end());
+    }
+
+    // The entry for `colour` at the place where the sheet's pixel is `pixel`, or nothing.
+    std::optional<std::uint8_t> match(std::uint32_t colour, std::uint8_t pixel) const {
+        if (m_colours[pixel] == colour) {
+            return pixel;
+        }
+        const int first = pixelPalette(pixel) * kColoursPerPalette;
+        for (int e = first; e < first + kColoursPerPalette; ++e) {
+            if (m_colours[static_cast<std::size_t>(e)] == colour) {
+                return static_cast<std::uint8_t>(e);
+            }
+        }
+        const auto found = std::lower_bound(m_firstOf.begin(), m_firstOf.end(),
+                                            std::pair<std::uint32_t, int>{colour, 0});
+        if (found != m_firstOf.end() && found->first == colour) {
+            return static_cast<std::uint8_t>(found->second);
+        }
+        return std::nullopt;
+    }
+
+private:
+    const std::uint8_t* m_sheet;
+    std::array<std::uint32_t, kEntryCount> m_colours{};
+    std::array<std::pair<std::uint32_t, int>, kEntryCount> m_firstOf{};
+};
+
+void matchColours(const std::string& name, const BmpPicture& picture, const LikeSheet& like,
+                  std::uint8_t* out) {
+    const ColourMatcher matcher(like.bytes.data());
+    const std::uint8_t* likePixels = like.bytes.data() + kPixelDataOffset;
+    std::uint8_t* pixels = out + kPixelDataOffset;
+    std::size_t unmatched = 0;
+    std::size_t first = 0;
+    // Picture rows from the top, so that the first pixel reported is the first in reading order.
+    for (int y = 0; y < kSheetHeight; ++y) {
+        const std::size_t row = kRowBytes * static_cast<std::size_t>(kSheetHeight - 1 - y);
+        for (std::size_t x = 0; x < kRowBytes; ++x) {
+            const std::size_t i = row + x;
+            const std::uint32_t colour = picture.pixelColour(i);
+            if (const auto entry = matcher.match(colour, likePixels[i])) {
+                pixels[i] = *entry;
+            } else if (unmatched++ == 0) {
+                first = i;
+            }
+        }
+    }
+    if (unmatched > 0) {
+        throw SheetError(name + ": " + std::to_string(unmatched) +
+                         (unmatched == 1 ? " pixel has" : " pixels have") +
+                         " a colour that no entry of " + like.name + " holds; the first, at x " +
+                         std::to_string(first % kRowBytes) + ", y " +
+                         std::to_string(kSheetHeight - 1 - first / kRowBytes) +
+                         " from the top, is " + hexColour(picture.pixelColour(first)));
+    }
+    std::memcpy(out + kColourTableOffset, like.bytes.data() + kColourTableOffset, kColourTableSize);
+}
+
+}  // namespace
+
+LikeSheet readLikeSheet(FileLayer& files, const std::string& path) {
+    LikeSheet like{path, std::vector<std::uint8_t>(kSheetFileSize)};
+    std::uint64_t fileSize = 0;
+    const std::size_t read =
+        files.readFile(path, OpenMode::ReadOnly, like.bytes.data(), kSheetFileSize, &fileSize);
+    requireReadSheet(path, like.bytes.data(), read, fileSize);
+    return like;
+}
+
+void buildSheet(const std::string& name, const BmpPicture& picture, const LikeSheet* like,
+                std::uint8_t* out) {
+    if (picture.truecolour() && like == nullptr) {
+        throw SheetError(name + ": a " + std::to_string(picture.bitsPerPixel) +
+                         "-bit truecolour picture has no colour indices; give the sheet it was "
+                         "exported from with --like SHEET to match its colours to that sheet's");
+    }
+    writeSheetHeader(out);
+    if (like != nullptr) {
+        matchColours(name, picture, *like, out);
+        return;
+    }
+    std::memset(out + kColourTableOffset, 0, kColourTableSize);
+    std::memcpy(out + kColourTableOffset, picture.colourTable.get(),
+                picture.colourCount * kEntryBytes);
+    std::memcpy(out + kPixelDataOffset, picture.indices.get(), kPixelDataSize);
+}
+
+std::string normalizeChange(const BmpPicture& picture, const LikeSheet* like) {
+    std::string text = picture.layout();
+    if (like != nullptr) {
+        text += ", colours matched to " + like->name;
+    }
+    return text + " -> sheet";
+}
+
+std::string normalizeAdvice(FileLayer& files, const std::string& path) {
+    try {
+        std::vector<std::uint8_t> file(kBmpReadLimit);
+        const std::size_t size = readBitmapFile(files, path, OpenMode::ReadOnly, file.data());
+        if (!sheetProblem(file.data(), size)) {
+            return {};
+        }
+        const BmpPicture picture = readBmp(path, file.data(), size);
+        return picture.truecolour() ? " (sheetpal-cli normalize --like SHEET can make it one)"
+                                    : " (sheetpal-cli normalize can make it one)";
+    } catch (const SheetError&) {
+        return {};
+    }
+}
+
+void NormalizeSheets(WorkingState& state, const std::vector<std::string>& paths,
+                     const LikeSheet* like, const NormalizeReport& done) {
+    std::vector<std::uint8_t> file(kBmpReadLimit);
+    // What each staged file's rewrite changes, told once it is in place.
+    std::map<std::string, std::string> changes;
+    const auto stage = [&](const std::string& path) {
+        state.SheetPath = path;
+        const std::size_t size =
+            readBitmapFile(state.Files, path, OpenMode::ReadWrite, file.data());
+        const bool isSheet = !sheetProblem(file.data(), size).has_value();
+        if (isSheet && like == nullptr) {
+            done(path, std::string(), nullptr);
+            return;
+        }
+        const BmpPicture picture = readBmp(path, file.data(), size);
+        std::uint8_t* out = state.WorkBuffer.data();
+        buildSheet(path, picture, like, out);
+        if (isSheet && std::equal(out, out + kSheetFileSize, file.data())) {
+            done(path, std::string(), nullptr);
+            return;
+        }
+        state.Files.stageFile(path, out, kSheetFileSize);
+        changes[path] = normalizeChange(picture, like);
+    };
+    EditFiles(state, paths, stage, [&](const std::string& path, const SheetError* error) {
+        done(path, error == nullptr ? changes[path] : std::string(), error);
+    });
+}
+
+}  // namespace sheet

@@ -1,0 +1,117 @@
+#include "ui/foreign_sheet.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
+
+#include "sheet/bmp_reader.h"
+#include "sheet/normalize.h"
+#include "sheet/sheet_check.h"
+#include "sheet/sheet_error.h"
+#include "sheet/sheet_layout.h"
+#include "ui/open_picture_dialog.h"
+#include "ui/sheet_access.h"
+
+namespace ui {
+
+namespace {
+
+constexpr QRgb kEmptySwatch = 0xFFFFFFFF;
+
+// The question in a message box with the two answers.
+ForeignSheet::Answer askInBox(QWidget& window, const QString& question, bool truecolour) {
+    QMessageBox box(QMessageBox::Question, window.windowTitle(), question, QMessageBox::NoButton,
+                    &window);
+    QPushButton* rewrite = box.addButton(
+        truecolour ? ForeignSheet::tr("Match colours to a sheet…") : ForeignSheet::tr("Rewrite"),
+        QMessageBox::AcceptRole);
+    QPushButton* asItIs = box.addButton(ForeignSheet::tr("Open as it is"), QMessageBox::RejectRole);
+    box.setDefaultButton(rewrite);
+    box.setEscapeButton(asItIs);
+    box.exec();
+    if (box.clickedButton() != rewrite) {
+        return ForeignSheet::Answer::OpenAsItIs;
+    }
+    return truecolour ? ForeignSheet::Answer::MatchColours : ForeignSheet::Answer::Rewrite;
+}
+
+}  // namespace
+
+ForeignSheet::ForeignSheet(QWidget& window, sheet::WorkingState& state)
+    : QObject(&window),
+      m_window(window),
+      m_state(state),
+      m_question([&window](const QString& question, bool truecolour) {
+          return askInBox(window, question, truecolour);
+      }),
+      m_chooser([&window] { return choosePicture(&window, QDir::currentPath()); }) {}
+
+std::optional<ForeignSheet::Rewrite> ForeignSheet::offerRewrite(const std::string& path) {
+    std::vector<std::uint8_t> file(sheet::kBmpReadLimit);
+    std::optional<sheet::BmpPicture> picture;
+    try {
+        const std::size_t size =
+            sheet::readBitmapFile(m_state.Files, path, sheet::OpenMode::ReadOnly, file.data());
+        file.resize(size);
+        if (!sheet::sheetProblem(file.data(), size)) {
+            return std::nullopt;
+        }
+        picture = sheet::readBmp(path, file.data(), size);
+    } catch (const sheet::SheetError&) {
+        // Not a bitmap normalize reads: the load goes on and reports what it finds.
+        return std::nullopt;
+    }
+    const QString name = QFileInfo(fromNativePath(path)).fileName();
+    const QString what = QString::fromStdString(picture->layout());
+    const bool truecolour = picture->truecolour();
+    const QString question =
+        truecolour ? tr("%1 was saved by another program (%2). Sheetpal edits only standard "
+                        "sheets. Match its colours to the sheet it came from and rewrite it as a "
+                        "standard sheet?")
+                         .arg(name, what)
+                   : tr("%1 was saved by another program (%2). Sheetpal edits only standard "
+                        "sheets. Rewrite it as a standard sheet, keeping every pixel?")
+                         .arg(name, what);
+    if (m_question(question, truecolour) == Answer::OpenAsItIs) {
+        return std::nullopt;
+    }
+    std::optional<sheet::LikeSheet> like;
+    if (truecolour) {
+        const std::optional<QString> chosen = m_chooser();
+        if (!chosen) {
+            return std::nullopt;
+        }
+        like = sheet::readLikeSheet(m_state.Files, toNativePath(*chosen));
+    }
+    Rewrite rewrite{std::move(file), std::vector<std::uint8_t>(sheet::kSheetFileSize)};
+    sheet::buildSheet(path, *picture, like ? &*like : nullptr, rewrite.after.data());
+    m_state.Files.writeFileSafely(path, rewrite.after.data(), rewrite.after.size());
+    return rewrite;
+}
+
+std::optional<std::array<QRgb, 256>> ForeignSheet::decodedColours() {
+    if (sheet::colourTableAtSheetPlace(m_state.WorkBuffer.data(),
+                                       static_cast<std::size_t>(m_state.BytesRead))) {
+        return std::nullopt;
+    }
+    std::array<QRgb, 256> colours;
+    colours.fill(kEmptySwatch);
+    try {
+        std::vector<std::uint8_t> file(sheet::kBmpReadLimit);
+        const std::size_t size = sheet::readBitmapFile(m_state.Files, m_state.SheetPath,
+                                                       sheet::OpenMode::ReadOnly, file.data());
+        const sheet::BmpPicture picture = sheet::readBmp(m_state.SheetPath, file.data(), size);
+        for (std::size_t e = 0; e < picture.colourCount; ++e) {
+            const std::uint8_t* entry = picture.colourTable.get() + e * sheet::kEntryBytes;
+            colours[e] =
+                qRgb(entry[sheet::kRedByte], entry[sheet::kGreenByte], entry[sheet::kBlueByte]);
+        }
+    } catch (const sheet::SheetError&) {
+        // No colour table the reader can find: the swatches stay empty.
+    }
+    return colours;
+}
+
+}  // namespace ui
