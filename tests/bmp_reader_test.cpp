@@ -5,15 +5,14 @@
 
 #include <algorithm>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/cli_context.h"
 #include "sheet/bmp_reader.h"
 #include "sheet/sample_sheet.h"
 #include "sheet/sheet_error.h"
 #include "tests/bmp_fixture.h"
+#include "tests/cli_run.h"
 #include "tests/sheet_fixture.h"
 
 namespace {
@@ -22,17 +21,8 @@ using bmp_fixture::Layout;
 using bmp_fixture::LayoutCase;
 using fixture::Bytes;
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun cli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = cli::runCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using fixture::cli;
+using fixture::CliRun;
 
 std::uint32_t le32(const Bytes& b, std::size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;

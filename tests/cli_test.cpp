@@ -12,24 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_context.h"
+#include "tests/cli_run.h"
 #include "tests/sheet_fixture.h"
 
 namespace {
 
 using fixture::Bytes;
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun cli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = cli::runCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using fixture::cli;
+using fixture::CliRun;
 
 // One argument as the shell takes it.
 std::string quoted(const std::string& arg) {

@@ -2,11 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/cli_context.h"
+#include "tests/cli_run.h"
 #include "tests/release_test_folders.h"
 #include "tests/sheet_fixture.h"
 
@@ -15,18 +14,8 @@ namespace {
 using fixture::Bytes;
 using namespace release_fixture;
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun cli(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = cli::runCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using fixture::cli;
+using fixture::CliRun;
 
 Bytes sheetUsing(int sprite, int portrait) {
     return withPaletteByte(withPaletteByte(blankPaletteSheet(), sprite, 0, 9), portrait, 0, 9);

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/cli_context.h"
+#include "tests/cli_run.h"
 #include "tests/sheet_fixture.h"
 
 namespace {
@@ -23,17 +22,8 @@ void setColour(Bytes& bytes, int paletteIndex, int m, int red, int green, int bl
     bytes[at + 2] = static_cast<std::uint8_t>(red);
 }
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun cli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = cli::runCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using fixture::cli;
+using fixture::CliRun;
 
 class VariantCli : public testing::Test {
 protected:
