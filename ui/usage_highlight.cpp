@@ -123,7 +123,11 @@ bool UsageHighlight::eventFilter(QObject* watched, QEvent* event) {
             highlight(*m_entry, held);
         }
     } else if (watched == &m_spriteSwatches || watched == &m_portraitSwatches) {
-        panelEvent(*static_cast<SwatchPanel*>(watched), event);
+        // A panel being destroyed is a plain QWidget by the time its last events arrive, and no
+        // longer one to highlight from.
+        if (auto* panel = qobject_cast<SwatchPanel*>(watched)) {
+            panelEvent(*panel, event);
+        }
     }
     return QObject::eventFilter(watched, event);
 }
