@@ -34,7 +34,7 @@ std::string hexColour(std::uint32_t colour) {
 // Finds, for a colour, the entry of a Sheet's colour table that a pixel takes.
 class ColourMatcher {
 public:
-    explicit ColourMatcher(const std::uint8_t* sheet) : m_sheet(sheet) {
+    explicit ColourMatcher(const std::uint8_t* sheet) {
         for (int e = 0; e < static_cast<int>(kEntryCount); ++e) {
             m_colours[static_cast<std::size_t>(e)] = displayColour(sheet + entryOffset(e));
             m_firstOf[static_cast<std::size_t>(e)] = {m_colours[static_cast<std::size_t>(e)], e};
@@ -63,7 +63,6 @@ public:
     }
 
 private:
-    const std::uint8_t* m_sheet;
     std::array<std::uint32_t, kEntryCount> m_colours{};
     std::array<std::pair<std::uint32_t, int>, kEntryCount> m_firstOf{};
 };
