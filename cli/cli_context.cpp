@@ -1,10 +1,11 @@
 #include "cli/cli_context.h"
 
-#include <algorithm>
+#include <CLI/CLI.hpp>
+
 #include <exception>
-#include <initializer_list>
 #include <ostream>
 
+#include "cli/commands.h"
 #include "sheet/sheet_error.h"
 
 namespace cli {
@@ -53,51 +54,17 @@ void CliContext::editSheets(const std::vector<std::string>& paths, const sheet::
 
 namespace {
 
-bool isCommand(const CLI::App& app, const std::string& name) {
-    for (const CLI::App* command : app.get_subcommands({})) {
-        if (command->get_name() == name) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The groups of commands with the names each registers. A command line that names one builds
-// that group alone; any other builds them all, so a name missing here costs time, not behaviour.
-struct CommandGroup {
-    void (*add)(CLI::App& app, CliContext& context);
-    std::initializer_list<const char*> names;
-};
-
-const CommandGroup kCommandGroups[] = {
-    {addEditCommands, {"palettes", "null-palette", "copy-palette", "convert-new", "revert-old"}},
-    {addInfoCommand, {"info"}},
-    {addNormalizeCommand, {"normalize"}},
-    {addPaletteCommands, {"export-palette", "import-palette"}},
-    {addReleaseCommands, {"release", "demo"}},
-    {addSampleCommand, {"sample"}},
-    {addVariantCommands, {"shift-palette", "ramp", "swap-palettes"}},
-};
-
-// The group that registers `name`, or nullptr.
-const CommandGroup* groupOf(const std::string& name) {
-    for (const CommandGroup& group : kCommandGroups) {
-        for (const char* command : group.names) {
-            if (name == command) {
-                return &group;
-            }
-        }
-    }
-    return nullptr;
-}
-
 // A usage error about the command itself: what was wrong, then the usage and the commands.
-void reportCommandUsage(const CLI::App& app, const std::string& problem, std::ostream& err) {
+void reportCommandUsage(const std::string& problem, std::ostream& err) {
     err << "sheetpal-cli: " << problem << "\nUsage: sheetpal-cli COMMAND ARGUMENTS...\nCommands:\n";
-    for (const CLI::App* command : app.get_subcommands({})) {
-        err << "  " << command->get_name() << '\n';
+    for (const Command& command : commands()) {
+        err << "  " << command.name << '\n';
     }
     err << "Run with --help for more information.\n";
+}
+
+void addCommand(CLI::App& app, CliContext& context, const Command& command) {
+    command.define(*app.add_subcommand(command.name, command.help), context);
 }
 
 }  // namespace
@@ -112,22 +79,19 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     // A path may start with '/' on Windows too, so options are only ever -x and --name; the
     // commands take this over when they are added below.
     app.allow_windows_style_options(false);
-    // Only the command that is run is built, unless the command line asks for the list.
-    const CommandGroup* named = args.empty() ? nullptr : groupOf(args.front());
-    if (named != nullptr) {
-        named->add(app, context);
-    } else {
-        for (const CommandGroup& group : kCommandGroups) {
-            group.add(app, context);
-        }
-    }
-
     if (args.empty()) {
-        reportCommandUsage(app, "a command is required", err);
+        reportCommandUsage("a command is required", err);
         return 2;
     }
-    if (!args.front().empty() && args.front().front() != '-' && !isCommand(app, args.front())) {
-        reportCommandUsage(app, "unknown command '" + args.front() + "'", err);
+    // Only the command that is run is built; an option first (--help, --version) builds them all.
+    if (const Command* named = commandNamed(args.front().c_str()); named != nullptr) {
+        addCommand(app, context, *named);
+    } else if (!args.front().empty() && args.front().front() == '-') {
+        for (const Command& command : commands()) {
+            addCommand(app, context, command);
+        }
+    } else {
+        reportCommandUsage("unknown command '" + args.front() + "'", err);
         return 2;
     }
 

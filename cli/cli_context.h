@@ -1,7 +1,5 @@
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include <exception>
 #include <functional>
 #include <iosfwd>
@@ -33,15 +31,6 @@ struct CliContext {
     // Reports any exception that ended a command, as report() does.
     void reportException(const std::exception_ptr& error);
 };
-
-// Each group of commands registers its subcommands here.
-void addEditCommands(CLI::App& app, CliContext& context);
-void addInfoCommand(CLI::App& app, CliContext& context);
-void addNormalizeCommand(CLI::App& app, CliContext& context);
-void addPaletteCommands(CLI::App& app, CliContext& context);
-void addReleaseCommands(CLI::App& app, CliContext& context);
-void addSampleCommand(CLI::App& app, CliContext& context);
-void addVariantCommands(CLI::App& app, CliContext& context);
 
 // Runs sheetpal-cli on `args` (without the program name) and returns its exit status.
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -1,9 +1,12 @@
+#include <CLI/CLI.hpp>
+
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "cli/cli_context.h"
+#include "cli/commands.h"
 #include "cli/info_usage.h"
 #include "sheet/bmp_reader.h"
 #include "sheet/edit_cycle.h"
@@ -62,17 +65,14 @@ void printForeignInfo(CliContext& context, const std::string& path) {
 
 }  // namespace
 
-void addInfoCommand(CLI::App& app, CliContext& context) {
+void defineInfo(CLI::App& info, CliContext& context) {
     auto sheets = std::make_shared<std::vector<std::string>>();
     auto entries = std::make_shared<bool>(false);
     auto json = std::make_shared<bool>(false);
-    auto* info = app.add_subcommand(
-        "info",
-        "whether each file is a sheet, its palettes in use and the palettes its pixels use");
-    info->add_option("SHEET", *sheets, "files to look at (read only)")->required();
-    info->add_flag("--entries", *entries, "also the pixel count of every colour-table entry");
-    info->add_flag("--json", *json, "one JSON object per file, counts included, for scripts");
-    info->callback([&context, sheets, entries, json] {
+    info.add_option("SHEET", *sheets, "files to look at (read only)")->required();
+    info.add_flag("--entries", *entries, "also the pixel count of every colour-table entry");
+    info.add_flag("--json", *json, "one JSON object per file, counts included, for scripts");
+    info.callback([&context, sheets, entries, json] {
         context.forEachSheet(*sheets, [&](const std::string& path) {
             if (*json) {
                 printJson(context, path);

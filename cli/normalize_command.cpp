@@ -1,3 +1,5 @@
+#include <CLI/CLI.hpp>
+
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -5,6 +7,7 @@
 #include <vector>
 
 #include "cli/cli_context.h"
+#include "cli/commands.h"
 #include "sheet/normalize.h"
 #include "sheet/sheet_error.h"
 
@@ -37,17 +40,14 @@ void normalizeFiles(CliContext& context, const NormalizeOptions& options) {
 
 }  // namespace
 
-void addNormalizeCommand(CLI::App& app, CliContext& context) {
+void defineNormalize(CLI::App& normalize, CliContext& context) {
     auto options = std::make_shared<NormalizeOptions>();
-    auto* normalize = app.add_subcommand(
-        "normalize",
-        "rewrite bitmaps saved by other programs as standard sheets, keeping every pixel");
-    normalize->add_option("FILE", options->files, "256 x 488 bitmaps, rewritten in place")
+    normalize.add_option("FILE", options->files, "256 x 488 bitmaps, rewritten in place")
         ->required();
-    normalize->add_option("--like", options->like,
-                          "the sheet the files were exported from: each pixel takes the entry of "
-                          "its colour there (needed for truecolour)");
-    normalize->callback([&context, options] {
+    normalize.add_option("--like", options->like,
+                         "the sheet the files were exported from: each pixel takes the entry of "
+                         "its colour there (needed for truecolour)");
+    normalize.callback([&context, options] {
         try {
             normalizeFiles(context, *options);
         } catch (const sheet::SheetError& e) {

@@ -1,8 +1,11 @@
+#include <CLI/CLI.hpp>
+
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "cli/cli_context.h"
+#include "cli/commands.h"
 #include "sheet/demo_sheet.h"
 #include "sheet/edit_cycle.h"
 #include "sheet/file_layer.h"
@@ -23,11 +26,11 @@ void setWorkFolder(CliContext& context, const std::string& given) {
     context.state.WorkFolder = given.empty() ? context.state.Files.currentFolder() : given;
 }
 
-void addWorkFolderOption(CLI::App* command, ReleaseOptions& options) {
+void addWorkFolderOption(CLI::App& command, ReleaseOptions& options) {
     command
-        ->add_option("--work-folder", options.workFolder,
-                     "the folder that holds the batch folders and files (default: the current "
-                     "folder)")
+        .add_option("--work-folder", options.workFolder,
+                    "the folder that holds the batch folders and files (default: the current "
+                    "folder)")
         ->check(CLI::ExistingDirectory);
 }
 
@@ -77,24 +80,18 @@ void runDemo(CliContext& context, const ReleaseOptions& options) {
 
 }  // namespace
 
-void addReleaseCommands(CLI::App& app, CliContext& context) {
-    auto shared = std::make_shared<ReleaseOptions>();
-    ReleaseOptions& bound = *shared;
+void defineRelease(CLI::App& command, CliContext& context) {
+    auto options = std::make_shared<ReleaseOptions>();
+    addWorkFolderOption(command, *options);
+    command.callback([&context, options] { runRelease(context, *options); });
+}
 
-    auto* release = app.add_subcommand(
-        "release",
-        "for each sheet in \"raw demo\": one _S file per sprite palette in use and one upright "
-        "_P portrait per portrait palette in use (cut from the same name in \"raw\"), into "
-        "\"release\" (like \"Create default demo sprites\")");
-    addWorkFolderOption(release, bound);
-    release->callback([&context, shared] { runRelease(context, *shared); });
-
-    auto* demo = app.add_subcommand(
-        "demo", "write a blank demo sheet \"demosprite.bmp\" (like \"Custom demo sprite\")");
-    addWorkFolderOption(demo, bound);
-    demo->add_option("--from", bound.from,
-                     "read this sheet first, so that the demo carries its header and colours");
-    demo->callback([&context, shared] { runDemo(context, *shared); });
+void defineDemo(CLI::App& command, CliContext& context) {
+    auto options = std::make_shared<ReleaseOptions>();
+    addWorkFolderOption(command, *options);
+    command.add_option("--from", options->from,
+                       "read this sheet first, so that the demo carries its header and colours");
+    command.callback([&context, options] { runDemo(context, *options); });
 }
 
 }  // namespace cli

@@ -1,3 +1,5 @@
+#include <CLI/CLI.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "cli/cli_context.h"
+#include "cli/commands.h"
 #include "sheet/palette_variants.h"
 #include "sheet/sheet_layout.h"
 
@@ -19,16 +22,26 @@ namespace {
 constexpr int kLastColour = sheet::kColoursPerPalette - 1;
 constexpr double kLightnessRange = 1.0;
 
-struct VariantOptions {
+struct ShiftOptions {
     int from = 0;
     int to = 0;
     double hue = 0;
     double chroma = 1;
     double lightness = 0;
     std::string entries;
+    std::vector<std::string> sheets;
+};
+
+struct RampOptions {
     int palette = 0;
     int colourA = 0;
     int colourB = 0;
+    std::vector<std::string> sheets;
+};
+
+struct SwapOptions {
+    int paletteA = 0;
+    int paletteB = 0;
     std::vector<std::string> sheets;
 };
 
@@ -78,44 +91,41 @@ CLI::Validator finiteIn(double low, double high, const std::string& what) {
         "NUMBER");
 }
 
-CLI::Option* addPalette(CLI::App* command, const char* name, int& value, const char* help) {
-    return command->add_option(name, value, help)
+CLI::Option* addPalette(CLI::App& command, const char* name, int& value, const char* help) {
+    return command.add_option(name, value, help)
         ->required()
         ->check(CLI::Range(1, sheet::kPaletteCount));
 }
 
-CLI::Option* addColour(CLI::App* command, const char* name, int& value, const char* help) {
-    return command->add_option(name, value, help)->required()->check(CLI::Range(0, kLastColour));
+CLI::Option* addColour(CLI::App& command, const char* name, int& value, const char* help) {
+    return command.add_option(name, value, help)->required()->check(CLI::Range(0, kLastColour));
 }
 
-void addSheets(CLI::App* command, VariantOptions& options) {
-    command->add_option("SHEET", options.sheets, "sheet files, edited together")->required();
+void addSheets(CLI::App& command, std::vector<std::string>& sheets) {
+    command.add_option("SHEET", sheets, "sheet files, edited together")->required();
 }
 
 }  // namespace
 
-void addVariantCommands(CLI::App& app, CliContext& context) {
-    // The options live as long as the callbacks that read them.
-    auto shared = std::make_shared<VariantOptions>();
-    VariantOptions& bound = *shared;
-
-    auto* shift = app.add_subcommand("shift-palette",
-                                     "palette TO gets palette FROM with colours shifted in OKLCH");
+void defineShiftPalette(CLI::App& shift, CliContext& context) {
+    // The options live as long as the callback, which reads them.
+    auto shared = std::make_shared<ShiftOptions>();
+    ShiftOptions& bound = *shared;
     addPalette(shift, "FROM", bound.from, "source palette, 1-16");
     addPalette(shift, "TO", bound.to, "target palette, 1-16 (may be FROM)");
-    shift->add_option("--hue", bound.hue, "hue turn in degrees (default 0)")
+    shift.add_option("--hue", bound.hue, "hue turn in degrees (default 0)")
         ->check(finiteIn(-360, 360, "a number from -360 to 360"));
-    shift->add_option("--chroma", bound.chroma, "chroma scale, 0 greys (default 1)")
+    shift.add_option("--chroma", bound.chroma, "chroma scale, 0 greys (default 1)")
         ->check(finiteIn(0, HUGE_VAL, "a number of 0 or more"));
-    shift->add_option("--lightness", bound.lightness, "lightness change, -1 to 1 (default 0)")
+    shift.add_option("--lightness", bound.lightness, "lightness change, -1 to 1 (default 0)")
         ->check(finiteIn(-kLightnessRange, kLightnessRange, "a number from -1 to 1"));
     shift
-        ->add_option("--entries", bound.entries,
-                     "colours A-B (0-15) that are shifted; the others are copied (default 0-15)")
+        .add_option("--entries", bound.entries,
+                    "colours A-B (0-15) that are shifted; the others are copied (default 0-15)")
         ->check(kColourRange);
-    addSheets(shift, bound);
-    shift->callback([&context, shared] {
-        const VariantOptions& options = *shared;
+    addSheets(shift, bound.sheets);
+    shift.callback([&context, shared] {
+        const ShiftOptions& options = *shared;
         const auto range =
             options.entries.empty() ? std::pair{0, kLastColour} : *parseRange(options.entries);
         const sheet::PaletteShift change{options.hue, options.chroma, options.lightness};
@@ -129,15 +139,17 @@ void addVariantCommands(CLI::App& app, CliContext& context) {
                                                      range.first, range.second),
                            confirmation.str());
     });
+}
 
-    auto* ramp = app.add_subcommand(
-        "ramp", "colours of palette N between A and B become even steps from A to B in OKLab");
+void defineRamp(CLI::App& ramp, CliContext& context) {
+    auto shared = std::make_shared<RampOptions>();
+    RampOptions& bound = *shared;
     addPalette(ramp, "N", bound.palette, "palette, 1-16");
     addColour(ramp, "A", bound.colourA, "one end, colour 0-15");
     addColour(ramp, "B", bound.colourB, "the other end, colour 0-15");
-    addSheets(ramp, bound);
-    ramp->callback([&context, shared] {
-        const VariantOptions& options = *shared;
+    addSheets(ramp, bound.sheets);
+    ramp.callback([&context, shared] {
+        const RampOptions& options = *shared;
         if (options.colourA == options.colourB) {
             throw CLI::ValidationError("A B", "a ramp needs two different colours");
         }
@@ -147,17 +159,20 @@ void addVariantCommands(CLI::App& app, CliContext& context) {
             "palette " + std::to_string(options.palette) + " ramped from colour " +
                 std::to_string(options.colourA) + " to colour " + std::to_string(options.colourB));
     });
+}
 
-    auto* swap = app.add_subcommand("swap-palettes", "palettes A and B exchange their colours");
-    addPalette(swap, "A", bound.from, "one palette, 1-16");
-    addPalette(swap, "B", bound.to, "the other palette, 1-16");
-    addSheets(swap, bound);
-    swap->callback([&context, shared] {
-        const VariantOptions& options = *shared;
+void defineSwapPalettes(CLI::App& swap, CliContext& context) {
+    auto shared = std::make_shared<SwapOptions>();
+    SwapOptions& bound = *shared;
+    addPalette(swap, "A", bound.paletteA, "one palette, 1-16");
+    addPalette(swap, "B", bound.paletteB, "the other palette, 1-16");
+    addSheets(swap, bound.sheets);
+    swap.callback([&context, shared] {
+        const SwapOptions& options = *shared;
         context.editSheets(options.sheets,
-                           sheet::swapPalettesChange(options.from - 1, options.to - 1),
-                           "palettes " + std::to_string(options.from) + " and " +
-                               std::to_string(options.to) + " swapped");
+                           sheet::swapPalettesChange(options.paletteA - 1, options.paletteB - 1),
+                           "palettes " + std::to_string(options.paletteA) + " and " +
+                               std::to_string(options.paletteB) + " swapped");
     });
 }
 

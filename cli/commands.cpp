@@ -1,0 +1,56 @@
+#include "cli/commands.h"
+
+#include <cstring>
+
+namespace cli {
+
+namespace {
+
+const Command kCommands[] = {
+    {"palettes", "sprites to palette N, portrait to N+8 (like \"Switch to palettes N-(N+8)\")",
+     definePalettes},
+    {"null-palette", "every pixel to palette 1 (like \"Null palette\")", defineNullPalette},
+    {"copy-palette", "copy palette FROM over palette TO", defineCopyPalette},
+    {"convert-new", "portrait band to the new layout (like \"Convert to new tavrel\")",
+     defineConvertNew},
+    {"revert-old", "portrait band back to the old layout (like \"Revert to old tavrel\")",
+     defineRevertOld},
+    {"info", "whether each file is a sheet, its palettes in use and the palettes its pixels use",
+     defineInfo},
+    {"normalize", "rewrite bitmaps saved by other programs as standard sheets, keeping every pixel",
+     defineNormalize},
+    {"export-palette", "write palette N of SHEET to a .pal (JASC), .gpl (GIMP) or .act file",
+     defineExportPalette},
+    {"import-palette", "replace palette N of SHEET by the first 16 colours of a palette file",
+     defineImportPalette},
+    {"release",
+     "for each sheet in \"raw demo\": one _S file per sprite palette in use and one upright _P "
+     "portrait per portrait palette in use (cut from the same name in \"raw\"), into "
+     "\"release\" (like \"Create default demo sprites\")",
+     defineRelease},
+    {"demo", "write a blank demo sheet \"demosprite.bmp\" (like \"Custom demo sprite\")",
+     defineDemo},
+    {"sample", "write a sample sheet to try the tool on", defineSample},
+    {"shift-palette", "palette TO gets palette FROM with colours shifted in OKLCH",
+     defineShiftPalette},
+    {"ramp", "colours of palette N between A and B become even steps from A to B in OKLab",
+     defineRamp},
+    {"swap-palettes", "palettes A and B exchange their colours", defineSwapPalettes},
+};
+
+}  // namespace
+
+std::span<const Command> commands() {
+    return kCommands;
+}
+
+const Command* commandNamed(const char* name) {
+    for (const Command& command : kCommands) {
+        if (std::strcmp(command.name, name) == 0) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace cli
