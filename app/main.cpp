@@ -1,8 +1,6 @@
 // The editor: one window over one working state, until the window is closed.
 //   sheetpal [FILE]            opens FILE at start as the Load button would
 //   sheetpal --help | --version
-// "--load FILE" is the same as FILE; "--quit-after-ms N" closes the editor N milliseconds after
-// start. Both are for measuring the editor from a script.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -51,9 +49,6 @@ int main(int argc, char** argv) {
         QTimer::singleShot(0, &Form1, [&Form1, file = *options.sheet] {
             Form1.runHandler([&] { Form1.loadSheet(file); });
         });
-    }
-    if (options.quitAfterMs) {
-        QTimer::singleShot(*options.quitAfterMs, application.get(), &QApplication::quit);
     }
     return QApplication::exec();
 }

@@ -166,7 +166,7 @@ fi
 have_editor=0
 if [ -x "$editor" ] && [ -x "$minimal" ] && [ -f "$probe" ]; then
   cp "$work/sheet.bmp" "$work/shown.bmp"
-  if QT_QPA_PLATFORM=offscreen LD_PRELOAD="$probe" timeout 60 "$editor" --load "$work/shown.bmp" \
+  if QT_QPA_PLATFORM=offscreen LD_PRELOAD="$probe" timeout 60 "$editor" "$work/shown.bmp" \
     >/dev/null 2>&1 &&
     QT_QPA_PLATFORM=offscreen LD_PRELOAD="$probe" timeout 60 "$minimal" "$work/shown.bmp" \
       >/dev/null 2>&1; then
@@ -179,7 +179,7 @@ else
 fi
 if [ "$have_hyperfine" = 1 ] && [ "$have_editor" = 1 ]; then
   QT_QPA_PLATFORM=offscreen LD_PRELOAD="$probe" interleave editor_start 6 3 \
-    -n editor "$(q "$editor") --load $(q "$work/shown.bmp")" \
+    -n editor "$(q "$editor") $(q "$work/shown.bmp")" \
     -n minimal "$(q "$minimal") $(q "$work/shown.bmp")"
 fi
 
@@ -208,7 +208,7 @@ if [ -x /usr/bin/time ]; then
   if [ "$have_editor" = 1 ]; then
     editor_values=() minimal_values=()
     for _ in 1 2 3 4 5; do
-      v=$(QT_QPA_PLATFORM=offscreen LD_PRELOAD="$probe" peak_kib "$editor" --load "$work/shown.bmp")
+      v=$(QT_QPA_PLATFORM=offscreen LD_PRELOAD="$probe" peak_kib "$editor" "$work/shown.bmp")
       [ -n "$v" ] && editor_values+=("$v")
       v=$(QT_QPA_PLATFORM=offscreen LD_PRELOAD="$probe" peak_kib "$minimal" "$work/shown.bmp")
       [ -n "$v" ] && minimal_values+=("$v")

@@ -14,13 +14,12 @@ struct OptionsCase {
     const char* what;
     QStringList arguments;  // after the program's name
     std::optional<QString> sheet;
-    std::optional<int> quitAfterMs;
     bool refused;
 };
 
 class EditorOptions : public testing::TestWithParam<OptionsCase> {};
 
-TEST_P(EditorOptions, ReadTheSheetToOpenAndTheTimer) {
+TEST_P(EditorOptions, ReadTheSheetToOpen) {
     const OptionsCase& c = GetParam();
     QCommandLineParser parser;
     ui::declareEditorOptions(parser);
@@ -29,7 +28,6 @@ TEST_P(EditorOptions, ReadTheSheetToOpenAndTheTimer) {
     EXPECT_EQ(!options.error.isEmpty(), c.refused) << options.error.toStdString();
     if (!c.refused) {
         EXPECT_EQ(options.sheet, c.sheet);
-        EXPECT_EQ(options.quitAfterMs, c.quitAfterMs);
     }
 }
 
@@ -38,33 +36,26 @@ const QString kHero = QStringLiteral("hero.bmp");
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, EditorOptions,
     testing::Values(
-        OptionsCase{"nothing", {}, std::nullopt, std::nullopt, false},
-        OptionsCase{"file", {kHero}, kHero, std::nullopt, false},
-        OptionsCase{"load_option", {"--load", kHero}, kHero, std::nullopt, false},
-        OptionsCase{
-            "load_and_quit", {"--load", kHero, "--quit-after-ms", "1000"}, kHero, 1000, false},
-        OptionsCase{"quit_then_file",
-                    {"--quit-after-ms", "10", "dir/a b.bmp"},
-                    QStringLiteral("dir/a b.bmp"),
-                    10,
-                    false},
-        OptionsCase{"two_files", {kHero, "other.bmp"}, std::nullopt, std::nullopt, true},
-        OptionsCase{
-            "file_and_load", {kHero, "--load", "other.bmp"}, std::nullopt, std::nullopt, true},
-        OptionsCase{
-            "quit_not_a_number", {"--quit-after-ms", "soon"}, std::nullopt, std::nullopt, true},
-        OptionsCase{"load_without_file", {"--load"}, std::nullopt, std::nullopt, true},
-        OptionsCase{"unknown_option", {"--bogus"}, std::nullopt, std::nullopt, true}),
+        OptionsCase{"nothing", {}, std::nullopt, false}, OptionsCase{"file", {kHero}, kHero, false},
+        OptionsCase{"file_with_a_space", {"dir/a b.bmp"}, QStringLiteral("dir/a b.bmp"), false},
+        OptionsCase{"two_files", {kHero, "other.bmp"}, std::nullopt, true},
+        // The benchmark's old switches are not the editor's.
+        OptionsCase{"load_option", {"--load", kHero}, std::nullopt, true},
+        OptionsCase{"quit_after_ms", {"--quit-after-ms", "10", kHero}, std::nullopt, true},
+        OptionsCase{"unknown_option", {"--bogus"}, std::nullopt, true}),
     [](const testing::TestParamInfo<OptionsCase>& param) { return std::string(param.param.what); });
 
-TEST(EditorOptionsHelp, NamesFileAndBothOlderOptions) {
+TEST(EditorOptionsHelp, NamesFileHelpAndVersionAlone) {
     QCommandLineParser parser;
     ui::declareEditorOptions(parser);
     const QString help = parser.helpText();
-    for (const char* word :
-         {"[FILE]", "--load <FILE>", "--quit-after-ms <N>", "--help", "--version"}) {
+    for (const char* word : {"[FILE]", "--help", "--version"}) {
         EXPECT_TRUE(help.contains(QString::fromLatin1(word))) << word << " in\n"
                                                               << help.toStdString();
+    }
+    for (const char* word : {"--load", "--quit-after-ms"}) {
+        EXPECT_FALSE(help.contains(QString::fromLatin1(word))) << word << " in\n"
+                                                               << help.toStdString();
     }
 }
 

@@ -30,7 +30,7 @@ fail() {
 }
 
 run "" --help
-[ "$status" -eq 0 ] && grep -q '\[FILE\]' "$out" && grep -q -- '--load <FILE>' "$out" ||
+[ "$status" -eq 0 ] && grep -q '\[FILE\]' "$out" && ! grep -q -- '--load' "$out" ||
   fail "--help without a display (status $status)"
 
 run "" --version

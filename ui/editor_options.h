@@ -10,10 +10,8 @@ namespace ui {
 
 // What the editor's command line asks for beyond --help and --version.
 struct EditorOptions {
-    // The sheet to open at start, as the Load button would: FILE, or the older "--load FILE".
+    // The sheet to open at start, as the Load button would.
     std::optional<QString> sheet;
-    // Closes the editor this many milliseconds after start; for measuring it from a script.
-    std::optional<int> quitAfterMs;
     // Why the command line was refused; empty when it was not.
     QString error;
 };
