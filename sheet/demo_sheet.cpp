@@ -50,7 +50,8 @@ void PrepareDemoSheet(WorkingState& state, std::int32_t width, std::int32_t heig
 
 void DrawDemoPart(WorkingState& state, std::int32_t /*A*/, std::int32_t /*B*/, std::int32_t /*C*/,
                   std::int32_t /*D*/, std::int32_t /*E*/, std::int32_t /*F*/, std::int32_t /*G*/) {
-    // Nothing is drawn yet; the demo sheet keeps the full sheet size.
+    // The step draws nothing: its seven numbers are taken and left, and the demo sheet is the
+    // full sheet size, which SaveDemoSheet() writes.
     state.DemoWidth = kSheetWidth;
     state.DemoHeight = kSheetHeight;
 }

@@ -26,8 +26,6 @@ public:
     const std::uint8_t* end() const { return bytes() + m_size; }
     const std::uint8_t& operator[](std::size_t i) const { return bytes()[i]; }
     std::size_t size() const { return m_size; }
-    // Whether the buffer has been used, and so holds memory.
-    bool allocated() const { return m_bytes != nullptr; }
 
 private:
     struct Free {

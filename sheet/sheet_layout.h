@@ -102,23 +102,12 @@ inline constexpr std::size_t kNewPortraitBlockOffset =
 // Rows 0-199, which the band moves shift by one band height.
 inline constexpr std::size_t kShiftedRowsBytes = kOldBandOffset - kNewBandOffset;
 
-// Byte offset of pixel k (0-1535) of the portrait block that starts at `first`.
-constexpr std::size_t portraitBlockPixelOffset(std::size_t first, int k) {
-    return first + kRowBytes * static_cast<std::size_t>(k / kPortraitBlockWidth) +
-           static_cast<std::size_t>(k % kPortraitBlockWidth);
-}
-
 // The palette index (high four bits) and colour (low four bits) of a pixel byte.
 constexpr int pixelPalette(std::uint8_t pixel) {
     return pixel >> 4;
 }
 constexpr int pixelColour(std::uint8_t pixel) {
     return pixel & 0x0F;
-}
-
-// A pixel byte with its palette replaced by index p, its colour kept.
-constexpr std::uint8_t withPalette(std::uint8_t pixel, int p) {
-    return static_cast<std::uint8_t>((pixel & 0x0F) | (p << 4));
 }
 
 // The 24-bit display colour of an entry: red + 256 * green + 65536 * blue.
