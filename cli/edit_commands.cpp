@@ -30,7 +30,7 @@ struct EditCommand {
     const char* name;
     const char* help;
     void (*addArguments)(CLI::App& command, EditOptions& options);
-    sheet::SheetChange (*change)(const EditOptions& options);
+    sheet::SheetEdit (*change)(const EditOptions& options);
     std::string (*confirmation)(const EditOptions& options);
 };
 
