@@ -97,11 +97,7 @@ void previewFrame(benchmark::State& state) {
     for (auto _ : state) {
         hue = hue >= 180 ? -180 : hue + 1;
         const sheet::PaletteShift shift{hue, 1.2, 0.05};
-        const bool shown = form.sheetPreview().show([&shift](std::vector<std::uint8_t>& bytes) {
-            sheet::setColourTable(
-                bytes.data(),
-                sheet::shiftedTable(sheet::colourTableOf(bytes.data()), 2, 5, shift, 0, 15));
-        });
+        const bool shown = form.sheetPreview().show(sheet::shiftPaletteChange(2, 5, shift, 0, 15));
         if (!shown) {
             state.SkipWithError("the preview cannot be shown");
             return;

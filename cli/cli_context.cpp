@@ -36,7 +36,7 @@ void CliContext::forEachSheet(const std::vector<std::string>& paths,
     }
 }
 
-void CliContext::editSheets(const std::vector<std::string>& paths, const sheet::SheetChange& change,
+void CliContext::editSheets(const std::vector<std::string>& paths, const sheet::SheetEdit& change,
                             const std::string& confirmation) {
     try {
         sheet::EditSheets(state, paths, change,

@@ -24,7 +24,7 @@ struct CliContext {
                       const std::function<void(const std::string&)>& step);
     // Applies `change` to every sheet of `paths` in one batched edit: prints "<path>:
     // <confirmation>" for each sheet once its new bytes are in place, and reports each failure.
-    void editSheets(const std::vector<std::string>& paths, const sheet::SheetChange& change,
+    void editSheets(const std::vector<std::string>& paths, const sheet::SheetEdit& change,
                     const std::string& confirmation);
     // Reports a failed step as "sheetpal-cli: <message>" and marks the run as failed.
     void report(const std::string& message);

@@ -32,7 +32,7 @@ struct EditOptions {
 // the line that confirms it after "<path>: ".
 struct EditCommand {
     void (*addArguments)(CLI::App& command, EditOptions& options);
-    sheet::SheetChange (*change)(const EditOptions& options);
+    sheet::SheetEdit (*change)(const EditOptions& options);
     std::string (*confirmation)(const EditOptions& options);
 };
 

@@ -88,7 +88,19 @@ std::vector<std::uint8_t> checkedSheetCopy(WorkingState& state) {
     return bytes;
 }
 
-void EditSheet(WorkingState& state, const SheetChange& change) {
+namespace {
+
+static_assert(kBandBufferSize >= kBandBytes, "BandBuffer holds one portrait band");
+
+// Applies `change` to the Sheet just read into WorkBuffer.
+void changeWorkBuffer(WorkingState& state, const SheetEdit& change) {
+    change.apply({state.WorkBuffer.data(), static_cast<std::size_t>(state.BytesRead)},
+                 SheetEdit::Scratch(state.BandBuffer.data(), kBandBytes));
+}
+
+}  // namespace
+
+void EditSheet(WorkingState& state, const SheetEdit& change) {
     requireLoaded(state);
     readCheckedSheet(state, state.SheetPath, OpenMode::ReadWrite);
     // The bytes as read, for an undo history.
@@ -96,7 +108,7 @@ void EditSheet(WorkingState& state, const SheetChange& change) {
     if (state.SheetEdited) {
         before.assign(state.WorkBuffer.begin(), state.WorkBuffer.begin() + state.BytesRead);
     }
-    change(state);
+    changeWorkBuffer(state, change);
     WriteSheetBack(state);
     if (state.SheetEdited) {
         state.SheetEdited(before.data(), state.WorkBuffer.data(), before.size());
@@ -106,14 +118,14 @@ void EditSheet(WorkingState& state, const SheetChange& change) {
     }
 }
 
-void EditSheets(WorkingState& state, const std::vector<std::string>& paths,
-                const SheetChange& change, const SheetReport& done) {
+void EditSheets(WorkingState& state, const std::vector<std::string>& paths, const SheetEdit& change,
+                const SheetReport& done) {
     EditFiles(
         state, paths,
         [&](const std::string& path) {
             state.SheetPath = path;
             readCheckedSheet(state, path, OpenMode::ReadWrite);
-            change(state);
+            changeWorkBuffer(state, change);
             // The staged file holds the new bytes, so WorkBuffer is free for the next sheet.
             state.Files.stageFile(path, state.WorkBuffer.data(),
                                   static_cast<std::size_t>(state.BytesRead));

@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "sheet/file_layer.h"
+#include "sheet/sheet_edit.h"
 #include "sheet/working_state.h"
 
 namespace sheet {
 
 class SheetError;
-
-// A change of the Sheet in WorkBuffer (BytesRead bytes), as an edit applies it.
-using SheetChange = std::function<void(WorkingState&)>;
 
 // How one sheet of EditSheets() ended: `error` is null once its new bytes are in place under its
 // name, else it says what stopped that sheet.
@@ -50,8 +48,8 @@ std::optional<std::string> readPossibleSheet(WorkingState& state, const std::str
 std::vector<std::uint8_t> checkedSheetCopy(WorkingState& state);
 
 // One edit: read the whole Sheet for writing, check that it is a Sheet, apply `change` to
-// WorkBuffer, write it back and reload the sheet view.
-void EditSheet(WorkingState& state, const SheetChange& change);
+// WorkBuffer (BandBuffer its scratch space), write it back and reload the sheet view.
+void EditSheet(WorkingState& state, const SheetEdit& change);
 
 // One edit over many sheets, written in batches. Each sheet is read for writing and checked as
 // EditSheet() reads it, changed, and its new bytes are staged in a temporary file beside it; every
@@ -62,8 +60,8 @@ void EditSheet(WorkingState& state, const SheetChange& change);
 // stops or undoes the others. SheetPath names each sheet in turn; the window's hooks are not
 // called. A sheet named again is read only after its earlier edit is in place. A failed folder
 // flush is thrown once every sheet has been heard of.
-void EditSheets(WorkingState& state, const std::vector<std::string>& paths,
-                const SheetChange& change, const SheetReport& done);
+void EditSheets(WorkingState& state, const std::vector<std::string>& paths, const SheetEdit& change,
+                const SheetReport& done);
 
 // The batch behind EditSheets(), for any rewrite: `stage` is called for each path in turn and
 // either stages its new bytes with state.Files.stageFile() or leaves the file alone; a SheetError

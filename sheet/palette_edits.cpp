@@ -1,35 +1,15 @@
 #include "sheet/palette_edits.h"
 
 #include <cstring>
+#include <string>
 
+#include "sheet/argument_checks.h"
 #include "sheet/edit_cycle.h"
-#include "sheet/sheet_error.h"
 #include "sheet/sheet_layout.h"
 
 namespace sheet {
 
 namespace {
-
-void requirePaletteIndex(int paletteIndex) {
-    if (paletteIndex < 0 || paletteIndex >= kPaletteCount) {
-        throw SheetError("palette " + std::to_string(paletteIndex + 1) + " does not exist (1-" +
-                         std::to_string(kPaletteCount) + ")");
-    }
-}
-
-void requireIndex(std::uint8_t index) {
-    if (index >= kPaletteCount) {
-        throw SheetError("palette index " + std::to_string(index) + " is not between 0 and " +
-                         std::to_string(kPaletteCount - 1));
-    }
-}
-
-void requireEntry(int entry) {
-    if (entry < 0 || entry >= static_cast<int>(kEntryCount)) {
-        throw SheetError("colour-table entry " + std::to_string(entry) + " does not exist (0-" +
-                         std::to_string(kEntryCount - 1) + ")");
-    }
-}
 
 // "hero palette 3" for palette index 2 of "hero.bmp": the name a GIMP palette is given.
 std::string exportName(const std::string& sheetPath, int paletteIndex) {
@@ -72,12 +52,26 @@ void setPaletteColoursInBytes(std::uint8_t* bytes, int paletteIndex,
     }
 }
 
-SheetChange copyPaletteChange(std::uint8_t source, std::uint8_t target) {
-    requireIndex(source);
-    requireIndex(target);
-    return [source, target](WorkingState& s) {
-        copyPaletteInBytes(s.WorkBuffer.data(), source, target);
-    };
+SheetEdit copyPaletteChange(std::uint8_t source, std::uint8_t target) {
+    requirePaletteIndex(source);
+    requirePaletteIndex(target);
+    return SheetEdit([source, target](std::span<std::uint8_t> bytes, SheetEdit::Scratch) {
+        copyPaletteInBytes(bytes.data(), source, target);
+    });
+}
+
+SheetEdit setPaletteColoursChange(int palette, const PaletteColours& colours) {
+    requirePaletteIndex(palette);
+    return SheetEdit([palette, colours](std::span<std::uint8_t> bytes, SheetEdit::Scratch) {
+        setPaletteColoursInBytes(bytes.data(), palette, colours);
+    });
+}
+
+SheetEdit setEntryColourChange(int entry, Rgb colour) {
+    requireTableEntry(entry);
+    return SheetEdit([entry, colour](std::span<std::uint8_t> bytes, SheetEdit::Scratch) {
+        setEntryColourInBytes(bytes.data(), entry, colour);
+    });
 }
 
 void CopyPalette(WorkingState& state, std::uint8_t source, std::uint8_t target) {
@@ -96,16 +90,11 @@ void ExportPalette(WorkingState& state, int palette, const std::string& path) {
 
 void ImportPalette(WorkingState& state, int palette, const std::string& path) {
     requirePaletteIndex(palette);
-    const PaletteColours colours = readPaletteFile(state.Files, path);
-    EditSheet(state, [&](WorkingState& s) {
-        setPaletteColoursInBytes(s.WorkBuffer.data(), palette, colours);
-    });
+    EditSheet(state, setPaletteColoursChange(palette, readPaletteFile(state.Files, path)));
 }
 
 void SetEntryColour(WorkingState& state, int entry, Rgb colour) {
-    requireEntry(entry);
-    EditSheet(state,
-              [&](WorkingState& s) { setEntryColourInBytes(s.WorkBuffer.data(), entry, colour); });
+    EditSheet(state, setEntryColourChange(entry, colour));
 }
 
 }  // namespace sheet

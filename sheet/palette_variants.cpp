@@ -4,12 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <string>
 #include <utility>
 
+#include "sheet/argument_checks.h"
 #include "sheet/colour_space.h"
 #include "sheet/edit_cycle.h"
-#include "sheet/sheet_error.h"
 
 namespace sheet {
 
@@ -17,50 +16,22 @@ namespace {
 
 constexpr double kFullTurn = 360.0;
 
-void requirePalette(int index) {
-    if (index < 0 || index >= kPaletteCount) {
-        throw SheetError("palette " + std::to_string(index + 1) + " does not exist (1-" +
-                         std::to_string(kPaletteCount) + ")");
-    }
-}
-
-void requireEntry(int entry) {
-    if (entry < 0 || entry >= kColoursPerPalette) {
-        throw SheetError("colour " + std::to_string(entry) + " does not exist in a palette (0-" +
-                         std::to_string(kColoursPerPalette - 1) + ")");
-    }
-}
-
-void requireShift(const PaletteShift& shift) {
-    if (!std::isfinite(shift.hueDegrees) || !std::isfinite(shift.lightnessDelta) ||
-        !std::isfinite(shift.chromaScale) || shift.chromaScale < 0) {
-        throw SheetError(
-            "a shift needs a finite hue turn and lightness change and a chroma scale "
-            "of 0 or more");
-    }
-}
-
 void checkShift(int from, int to, const PaletteShift& shift, int firstEntry, int lastEntry) {
-    requirePalette(from);
-    requirePalette(to);
-    requireEntry(firstEntry);
-    requireEntry(lastEntry);
-    if (firstEntry > lastEntry) {
-        throw SheetError("the range of colours " + std::to_string(firstEntry) + "-" +
-                         std::to_string(lastEntry) + " runs backwards");
-    }
+    requirePaletteIndex(from);
+    requirePaletteIndex(to);
+    requireColourRange(firstEntry, lastEntry);
     requireShift(shift);
 }
 
 void checkRamp(int palette, int entryA, int entryB) {
-    requirePalette(palette);
-    requireEntry(entryA);
-    requireEntry(entryB);
+    requirePaletteIndex(palette);
+    requirePaletteColour(entryA);
+    requirePaletteColour(entryB);
 }
 
 void checkSwap(int a, int b) {
-    requirePalette(a);
-    requirePalette(b);
+    requirePaletteIndex(a);
+    requirePaletteIndex(b);
 }
 
 bool isIdentity(const PaletteShift& shift) {
@@ -86,10 +57,10 @@ void setColourAt(ColourTable& table, int p, int m, Rgb colour) {
 }
 
 // A change that applies a table pass to the colour table of the Sheet being edited.
-SheetChange colourTableChange(std::function<ColourTable(const ColourTable&)> pass) {
-    return [pass = std::move(pass)](WorkingState& s) {
-        setColourTable(s.WorkBuffer.data(), pass(colourTableOf(s.WorkBuffer.data())));
-    };
+SheetEdit colourTableChange(std::function<ColourTable(const ColourTable&)> pass) {
+    return SheetEdit([pass = std::move(pass)](std::span<std::uint8_t> bytes, SheetEdit::Scratch) {
+        setColourTable(bytes.data(), pass(colourTableOf(bytes.data())));
+    });
 }
 
 }  // namespace
@@ -153,36 +124,36 @@ ColourTable swappedTable(const ColourTable& table, int a, int b) {
     return result;
 }
 
-SheetChange shiftPaletteChange(int from, int to, const PaletteShift& shift, int firstEntry,
-                               int lastEntry) {
+SheetEdit shiftPaletteChange(int from, int to, const PaletteShift& shift, int firstEntry,
+                             int lastEntry) {
     checkShift(from, to, shift, firstEntry, lastEntry);
     return colourTableChange([=](const ColourTable& table) {
         return shiftedTable(table, from, to, shift, firstEntry, lastEntry);
     });
 }
 
-SheetChange rampPaletteChange(int palette, int entryA, int entryB) {
+SheetEdit rampPaletteChange(int palette, int entryA, int entryB) {
     checkRamp(palette, entryA, entryB);
     return colourTableChange(
         [=](const ColourTable& table) { return rampedTable(table, palette, entryA, entryB); });
 }
 
-SheetChange swapPalettesChange(int a, int b) {
+SheetEdit swapPalettesChange(int a, int b) {
     checkSwap(a, b);
     return colourTableChange([=](const ColourTable& table) { return swappedTable(table, a, b); });
 }
 
-void ShiftPalette(WorkingState& state, int From, int To, const PaletteShift& Shift, int FirstEntry,
-                  int LastEntry) {
-    EditSheet(state, shiftPaletteChange(From, To, Shift, FirstEntry, LastEntry));
+void ShiftPalette(WorkingState& state, int from, int to, const PaletteShift& shift, int firstEntry,
+                  int lastEntry) {
+    EditSheet(state, shiftPaletteChange(from, to, shift, firstEntry, lastEntry));
 }
 
-void RampPalette(WorkingState& state, int Palette, int EntryA, int EntryB) {
-    EditSheet(state, rampPaletteChange(Palette, EntryA, EntryB));
+void RampPalette(WorkingState& state, int palette, int entryA, int entryB) {
+    EditSheet(state, rampPaletteChange(palette, entryA, entryB));
 }
 
-void SwapPalettes(WorkingState& state, int A, int B) {
-    EditSheet(state, swapPalettesChange(A, B));
+void SwapPalettes(WorkingState& state, int a, int b) {
+    EditSheet(state, swapPalettesChange(a, b));
 }
 
 }  // namespace sheet

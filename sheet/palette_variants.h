@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "sheet/edit_cycle.h"
 #include "sheet/palette_file.h"
+#include "sheet/sheet_edit.h"
 #include "sheet/sheet_layout.h"
 #include "sheet/working_state.h"
 
@@ -33,8 +33,8 @@ void setColourTable(std::uint8_t* sheetBytes, const ColourTable& table);
 // One colour shifted; the identity shift returns `colour` itself.
 Rgb shiftedColour(Rgb colour, const PaletteShift& shift);
 
-// The previews: each returns the colour table that the edit of the same name would write,
-// and writes nothing. They throw SheetError on an index, entry or shift out of range.
+// The table passes behind the edits: each returns the colour table that the edit of the same name
+// writes. They throw SheetError on an index, entry or shift out of range.
 
 // Palette `to` gets palette `from` with entries firstEntry to lastEntry shifted and the others
 // copied unchanged. `from` and `to` may be the same palette.
@@ -48,16 +48,16 @@ ColourTable swappedTable(const ColourTable& table, int a, int b);
 
 // The edits: each is one EditSheet of the Sheet at SheetPath (safe write, one SheetEdited call,
 // one view reload). Arguments are checked before the file is opened.
-void ShiftPalette(WorkingState& state, int From, int To, const PaletteShift& Shift, int FirstEntry,
-                  int LastEntry);
-void RampPalette(WorkingState& state, int Palette, int EntryA, int EntryB);
-void SwapPalettes(WorkingState& state, int A, int B);
+void ShiftPalette(WorkingState& state, int from, int to, const PaletteShift& shift, int firstEntry,
+                  int lastEntry);
+void RampPalette(WorkingState& state, int palette, int entryA, int entryB);
+void SwapPalettes(WorkingState& state, int a, int b);
 
-// The changes behind the three edits, for EditSheet() or EditSheets(); the arguments are checked
-// when the change is made, before any file is opened.
-SheetChange shiftPaletteChange(int from, int to, const PaletteShift& shift, int firstEntry,
-                               int lastEntry);
-SheetChange rampPaletteChange(int palette, int entryA, int entryB);
-SheetChange swapPalettesChange(int a, int b);
+// The changes behind the three edits, for EditSheet(), EditSheets() and the previews; the
+// arguments are checked when the change is made, before any file is opened.
+SheetEdit shiftPaletteChange(int from, int to, const PaletteShift& shift, int firstEntry,
+                             int lastEntry);
+SheetEdit rampPaletteChange(int palette, int entryA, int entryB);
+SheetEdit swapPalettesChange(int a, int b);
 
 }  // namespace sheet

@@ -1,10 +1,9 @@
 #include "sheet/sheet_edits.h"
 
 #include <cstring>
-#include <string>
 
+#include "sheet/argument_checks.h"
 #include "sheet/edit_cycle.h"
-#include "sheet/sheet_error.h"
 #include "sheet/sheet_layout.h"
 
 namespace sheet {
@@ -12,10 +11,7 @@ namespace sheet {
 namespace {
 
 int paletteIndexOfNumber(std::uint8_t number) {
-    if (number < 1 || number > kPaletteCount) {
-        throw SheetError("palette number " + std::to_string(number) + " is not between 1 and " +
-                         std::to_string(kPaletteCount));
-    }
+    requirePaletteNumber(number);
     return number - 1;
 }
 
@@ -75,22 +71,26 @@ void moveBandToOldLayout(std::uint8_t* bytes, std::uint8_t* bandBuffer) {
     std::memcpy(bytes + kOldBandOffset, bandBuffer, kBandBytes);
 }
 
-SheetChange applyPalettesChange(std::uint8_t spritePalette, std::uint8_t portraitPalette,
-                                bool oldLayout) {
+SheetEdit applyPalettesChange(std::uint8_t spritePalette, std::uint8_t portraitPalette,
+                              bool oldLayout) {
     const int sprite = paletteIndexOfNumber(spritePalette);
     const int portrait = paletteIndexOfNumber(portraitPalette);
-    return [sprite, portrait, oldLayout](WorkingState& s) {
-        applyPalettesToBytes(s.WorkBuffer.data(), static_cast<std::size_t>(s.BytesRead), sprite,
-                             portrait, oldLayout);
-    };
+    return SheetEdit(
+        [sprite, portrait, oldLayout](std::span<std::uint8_t> bytes, SheetEdit::Scratch) {
+            applyPalettesToBytes(bytes.data(), bytes.size(), sprite, portrait, oldLayout);
+        });
 }
 
-SheetChange newLayoutChange() {
-    return [](WorkingState& s) { moveBandToNewLayout(s.WorkBuffer.data(), s.BandBuffer.data()); };
+SheetEdit newLayoutChange() {
+    return SheetEdit([](std::span<std::uint8_t> bytes, SheetEdit::Scratch band) {
+        moveBandToNewLayout(bytes.data(), band.data());
+    });
 }
 
-SheetChange oldLayoutChange() {
-    return [](WorkingState& s) { moveBandToOldLayout(s.WorkBuffer.data(), s.BandBuffer.data()); };
+SheetEdit oldLayoutChange() {
+    return SheetEdit([](std::span<std::uint8_t> bytes, SheetEdit::Scratch band) {
+        moveBandToOldLayout(bytes.data(), band.data());
+    });
 }
 
 void ApplyPalettes(WorkingState& state, std::uint8_t spritePalette, std::uint8_t portraitPalette,

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "sheet/edit_cycle.h"
+#include "sheet/sheet_edit.h"
 #include "sheet/working_state.h"
 
 namespace sheet {
@@ -19,12 +19,12 @@ void ConvertToNewLayout(WorkingState& state);
 // The inverse: the band from rows 0-31 to rows 200-231, rows 32-231 down to 0-199.
 void RevertToOldLayout(WorkingState& state);
 
-// The changes behind the three edits, for EditSheet() or EditSheets(); the palette numbers are
-// checked when the change is made, before any file is opened.
-SheetChange applyPalettesChange(std::uint8_t spritePalette, std::uint8_t portraitPalette,
-                                bool oldLayout);
-SheetChange newLayoutChange();
-SheetChange oldLayoutChange();
+// The changes behind the three edits, for EditSheet(), EditSheets() and the previews; the palette
+// numbers are checked when the change is made, before any file is opened.
+SheetEdit applyPalettesChange(std::uint8_t spritePalette, std::uint8_t portraitPalette,
+                              bool oldLayout);
+SheetEdit newLayoutChange();
+SheetEdit oldLayoutChange();
 
 // The in-memory passes behind the pixel edits, over a whole Sheet image in `bytes`.
 // `size` is the number of bytes read; the pixel pass stops there.

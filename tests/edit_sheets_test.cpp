@@ -55,7 +55,7 @@ class EditSheets : public testing::Test {
 protected:
     // Runs the edit and keeps what `done` heard, checking at each success that the sheet already
     // holds `expected(old bytes)` under its own name.
-    std::vector<Heard> run(const std::vector<std::string>& paths, const sheet::SheetChange& change,
+    std::vector<Heard> run(const std::vector<std::string>& paths, const sheet::SheetEdit& change,
                            Bytes (*expected)(const Bytes&)) {
         std::vector<Bytes> old;
         for (const std::string& path : paths) {

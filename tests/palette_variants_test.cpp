@@ -289,27 +289,54 @@ TEST_F(PaletteVariants, ShiftOutOfGamutReducesChromaAndKeepsTheHue) {
 }
 
 TEST_F(PaletteVariants, ThePreviewIsWhatTheEditWrites) {
-    const Bytes before = fixture::makeSheet();
+    // Each change, applied to a copy of the bytes as a preview applies it, and its edit on the
+    // file both give the bytes computed here.
+    Bytes before = fixture::makeSheet();
+    for (int m = 0; m < 16; ++m) {
+        setColourIn(before, 6, m, moderate(m));
+    }
     load(before);
-    const sheet::ColourTable table = sheet::colourTableOf(before.data());
-    const sheet::PaletteShift shift{-75.0, 1.3, -0.1};
-    const sheet::ColourTable preview = sheet::shiftedTable(table, 6, 6, shift, 0, 15);
-    EXPECT_EQ(sheet::colourTableOf(before.data()), table);
-    EXPECT_EQ(onDisk(), before) << "a preview writes nothing";
-    EXPECT_TRUE(m_steps.empty());
 
+    const sheet::PaletteShift shift{-75.0, 1.2, -0.05};
+    Bytes expected = before;
+    for (int m = 0; m < 16; ++m) {
+        const Lab lab = shifted(labOf(moderate(m)), -75.0, 1.2, -0.05);
+        ASSERT_TRUE(insideSrgb(lab)) << "entry " << m << " must need no mapping";
+        setColourIn(expected, 6, m, colourOf(lab));
+    }
+    Bytes preview = before;
+    sheet::shiftPaletteChange(6, 6, shift, 0, 15).apply(preview);
+    EXPECT_EQ(preview, expected);
     sheet::ShiftPalette(m_state, 6, 6, shift, 0, 15);
-    const Bytes after = onDisk();
-    EXPECT_EQ(sheet::colourTableOf(after.data()), preview);
-    EXPECT_TRUE(std::equal(after.begin() + 1078, after.end(), before.begin() + 1078));
+    EXPECT_EQ(onDisk(), expected);
 
-    sheet::ColourTable ramp = sheet::rampedTable(preview, 6, 0, 15);
+    // The ramp between the shifted palette's two ends, given in either order.
+    const Lab first = labOf(colourIn(expected, 6, 0));
+    const Lab last = labOf(colourIn(expected, 6, 15));
+    for (int m = 1; m < 15; ++m) {
+        const double t = m / 15.0;
+        const Lab step{first.l + t * (last.l - first.l), first.a + t * (last.a - first.a),
+                       first.b + t * (last.b - first.b)};
+        ASSERT_TRUE(insideSrgb(step)) << "entry " << m << " must need no mapping";
+        setColourIn(expected, 6, m, colourOf(step));
+    }
+    preview = onDisk();
+    sheet::rampPaletteChange(6, 0, 15).apply(preview);
+    EXPECT_EQ(preview, expected);
     sheet::RampPalette(m_state, 6, 15, 0);
-    EXPECT_EQ(sheet::colourTableOf(onDisk().data()), ramp);
+    EXPECT_EQ(onDisk(), expected);
 
-    ramp = sheet::swappedTable(ramp, 6, 0);
+    // The swap: palettes 1 and 7 exchange all 64 bytes each.
+    Bytes swapped = expected;
+    for (std::size_t b = 0; b < 64; ++b) {
+        swapped[entryAt(0, 0) + b] = expected[entryAt(6, 0) + b];
+        swapped[entryAt(6, 0) + b] = expected[entryAt(0, 0) + b];
+    }
+    preview = onDisk();
+    sheet::swapPalettesChange(0, 6).apply(preview);
+    EXPECT_EQ(preview, swapped);
     sheet::SwapPalettes(m_state, 0, 6);
-    EXPECT_EQ(sheet::colourTableOf(onDisk().data()), ramp);
+    EXPECT_EQ(onDisk(), swapped);
     EXPECT_EQ(m_steps.size(), 3u);
 }
 
@@ -333,7 +360,7 @@ TEST_P(RefusedVariant, IsRefusedBeforeTheFileIsOpened) {
         GetParam().call(m_state);
         FAIL() << "no refusal";
     } catch (const sheet::SheetError& e) {
-        EXPECT_NE(std::string(e.what()).find(GetParam().why), std::string::npos) << e.what();
+        EXPECT_EQ(e.what(), GetParam().why);
     }
     EXPECT_EQ(onDisk(), before);
     EXPECT_TRUE(m_steps.empty());
@@ -341,34 +368,40 @@ TEST_P(RefusedVariant, IsRefusedBeforeTheFileIsOpened) {
 }
 
 const double kNan = std::numeric_limits<double>::quiet_NaN();
+const double kInfinity = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     , RefusedVariant,
     testing::Values(
         BadCall{"ShiftFromPalette0", [](auto& s) { sheet::ShiftPalette(s, -1, 0, {}, 0, 15); },
-                "palette 0 does not"},
+                "palette 0 is not between 1 and 16"},
         BadCall{"ShiftToPalette17", [](auto& s) { sheet::ShiftPalette(s, 0, 16, {}, 0, 15); },
-                "palette 17 does not"},
+                "palette 17 is not between 1 and 16"},
         BadCall{"ShiftEntry16", [](auto& s) { sheet::ShiftPalette(s, 0, 1, {}, 0, 16); },
-                "colour 16 does not"},
+                "palette colour 16 is not between 0 and 15"},
         BadCall{"ShiftBackwardsRange", [](auto& s) { sheet::ShiftPalette(s, 0, 1, {}, 9, 3); },
-                "9-3 runs backwards"},
+                "the range of colours 9-3 runs backwards"},
         BadCall{"ShiftNegativeChroma",
                 [](auto& s) {
                     sheet::ShiftPalette(s, 0, 1, {0, -0.5, 0}, 0, 15);
                 },
-                "chroma scale of 0 or more"},
+                "chroma scale -0.5 is not 0 or more"},
         BadCall{"ShiftNanHue",
                 [](auto& s) {
                     sheet::ShiftPalette(s, 0, 1, {kNan, 1, 0}, 0, 15);
                 },
-                "finite"},
+                "hue turn nan is not a finite number"},
+        BadCall{"ShiftInfiniteLightness",
+                [](auto& s) {
+                    sheet::ShiftPalette(s, 0, 1, {0, 1, kInfinity}, 0, 15);
+                },
+                "lightness change inf is not a finite number"},
         BadCall{"RampPalette17", [](auto& s) { sheet::RampPalette(s, 16, 0, 15); },
-                "palette 17 does not"},
+                "palette 17 is not between 1 and 16"},
         BadCall{"RampEntryMinus1", [](auto& s) { sheet::RampPalette(s, 0, -1, 15); },
-                "colour -1 does not"},
+                "palette colour -1 is not between 0 and 15"},
         BadCall{"SwapPalette0", [](auto& s) { sheet::SwapPalettes(s, 3, -1); },
-                "palette 0 does not"}),
+                "palette 0 is not between 1 and 16"}),
     fixture::CaseName());
 
 TEST_F(PaletteVariants, AFileThatIsNoSheetIsLeftAlone) {

@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QTest>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "tests/feature_fixture.h"
@@ -116,10 +117,14 @@ TEST_F(PreviewsWriteNothing, VariantSliders) {
         }
         return static_cast<int>(QDialog::Rejected);
     });
-    check([&] { m_form->sheetPreview().show([](std::vector<std::uint8_t>&) {}); },
-          [&] {
-              contextMenu("Image3", {20, 20}, QString::fromUtf8("New variant of palette 9…"));
-          });
+    check(
+        [&] {
+            m_form->sheetPreview().show(
+                sheet::SheetEdit([](std::span<std::uint8_t>, sheet::SheetEdit::Scratch) {}));
+        },
+        [&] {
+            contextMenu("Image3", {20, 20}, QString::fromUtf8("New variant of palette 9…"));
+        });
 }
 
 TEST_F(PreviewsWriteNothing, HighlightedRamp) {

@@ -170,7 +170,13 @@ TEST_F(SheetEdits, EachEditReloadsTheViewOnceAndOnlyOnSuccess) {
     sheet::RevertToOldLayout(m_state);
     EXPECT_EQ(reloads, 4);
     load(Bytes(5000, 0));
-    EXPECT_THROW(sheet::RevertToOldLayout(m_state), sheet::SheetError);
+    try {
+        sheet::RevertToOldLayout(m_state);
+        ADD_FAILURE() << "a 5000-byte file was edited";
+    } catch (const sheet::SheetError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  m_path + ": not a 256 × 488 8-bit sheet: 5000 bytes long, not 126006");
+    }
     EXPECT_EQ(reloads, 4);
 }
 
@@ -300,15 +306,47 @@ TEST_F(SheetEdits, ACheckedCopyRefusesWhatTheEditsRefuse) {
         EXPECT_FALSE(m_state.AnyFileRead);
     }
     m_state.SheetPath.clear();
-    EXPECT_THROW(sheet::checkedSheetCopy(m_state), sheet::SheetError);
+    try {
+        sheet::checkedSheetCopy(m_state);
+        ADD_FAILURE() << "a copy with no sheet loaded";
+    } catch (const sheet::SheetError& e) {
+        EXPECT_STREQ(e.what(), "No spritesheet is loaded");
+    }
 }
 
-TEST(InMemoryEdits, PaletteNumbersOutsideOneToSixteenAreRefused) {
-    sheet::WorkingState state;
-    state.SheetPath = "unused.bmp";
-    EXPECT_THROW(sheet::ApplyPalettes(state, 0, 9, false), sheet::SheetError);
-    EXPECT_THROW(sheet::ApplyPalettes(state, 1, 17, false), sheet::SheetError);
-    EXPECT_THROW(sheet::CopyPalette(state, 16, 0), sheet::SheetError);
+TEST_F(SheetEdits, ArgumentsOutOfRangeAreRefusedByNameBeforeTheFileIsOpened) {
+    // A missing file: a refusal that opened it would name the file instead of the argument.
+    m_state.SheetPath = m_path;
+    const std::pair<std::function<void(sheet::WorkingState&)>, const char*> cases[] = {
+        {[](auto& s) { sheet::ApplyPalettes(s, 0, 9, false); },
+         "palette 0 is not between 1 and 16"},
+        {[](auto& s) { sheet::ApplyPalettes(s, 1, 17, true); },
+         "palette 17 is not between 1 and 16"},
+        // Palette indices 0-15 are named as the palette numbers the user sees.
+        {[](auto& s) { sheet::CopyPalette(s, 16, 0); }, "palette 17 is not between 1 and 16"},
+        {[](auto& s) { sheet::CopyPalette(s, 3, 255); }, "palette 256 is not between 1 and 16"},
+        {[](auto& s) { sheet::ExportPalette(s, -1, "out.gpl"); },
+         "palette 0 is not between 1 and 16"},
+        {[](auto& s) { sheet::ImportPalette(s, 16, "in.gpl"); },
+         "palette 17 is not between 1 and 16"},
+        {[](auto& s) {
+             sheet::SetEntryColour(s, 256, {1, 2, 3});
+         },
+         "colour-table entry 256 is not between 0 and 255"},
+        {[](auto& s) {
+             sheet::SetEntryColour(s, -1, {1, 2, 3});
+         },
+         "colour-table entry -1 is not between 0 and 255"},
+    };
+    for (const auto& [call, message] : cases) {
+        try {
+            call(m_state);
+            ADD_FAILURE() << "no refusal: " << message;
+        } catch (const sheet::SheetError& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+    }
+    EXPECT_TRUE(m_folder.entries().empty());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QTest>
 #include <cstdint>
+#include <span>
+#include <stdexcept>
 #include <vector>
 
 #include "tests/feature_fixture.h"
@@ -25,13 +27,13 @@ Bytes withPaletteCopied(Bytes bytes) {
     return bytes;
 }
 
-const ui::SheetPreview::Change copyTwoToFive = [](std::vector<std::uint8_t>& bytes) {
+const sheet::SheetEdit copyTwoToFive([](std::span<std::uint8_t> bytes, sheet::SheetEdit::Scratch) {
     for (int m = 0; m < 16; ++m) {
         for (int b = 0; b < 4; ++b) {
             bytes[entryAt(64 + m) + b] = bytes[entryAt(16 + m) + b];
         }
     }
-};
+});
 
 TEST_F(SheetPreviewTest, ThePictureOfABytesImageFollowsTheLayout) {
     const Bytes bytes = otherSheet();
@@ -86,7 +88,10 @@ TEST_F(SheetPreviewTest, NothingIsShownWithoutASheetOrWhenTheChangeRefuses) {
     EXPECT_FALSE(preview.show(copyTwoToFive));
     EXPECT_EQ(m_form->windowTitle(), "Spritesheet Editor Beta");
     writeBytes(m_path, makeSheet());
-    EXPECT_FALSE(preview.show([](std::vector<std::uint8_t>&) { throw std::runtime_error("no"); }));
+    EXPECT_FALSE(
+        preview.show(sheet::SheetEdit([](std::span<std::uint8_t>, sheet::SheetEdit::Scratch) {
+            throw std::runtime_error("no");
+        })));
     EXPECT_FALSE(preview.active());
     EXPECT_TRUE(m_messages.isEmpty());
 }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QSet>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "sheet/sample_sheet.h"
@@ -69,7 +70,7 @@ TEST_F(SheetViewScaleTest, EveryDevicePixelIsTheColourOfOneSheetPixel) {
     EXPECT_EQ(strangePixels(grabbed(panel("Image3")), entries), 0);
 
     // A preview shows its colours the same way.
-    const auto copyTwoToFive = [](std::vector<std::uint8_t>& bytes) {
+    const auto copyTwoToFive = [](std::span<std::uint8_t> bytes) {
         for (int m = 0; m < 16; ++m) {
             for (int b = 0; b < 4; ++b) {
                 bytes[entryAt(64 + m) + b] = bytes[entryAt(16 + m) + b];
@@ -78,7 +79,8 @@ TEST_F(SheetViewScaleTest, EveryDevicePixelIsTheColourOfOneSheetPixel) {
     };
     Bytes previewed = before;
     copyTwoToFive(previewed);
-    ASSERT_TRUE(m_form->sheetPreview().show(copyTwoToFive));
+    ASSERT_TRUE(m_form->sheetPreview().show(sheet::SheetEdit(
+        [&](std::span<std::uint8_t> bytes, sheet::SheetEdit::Scratch) { copyTwoToFive(bytes); })));
     EXPECT_EQ(strangePixels(grabbed(sheetView()), shownColours(previewed)), 0);
 }
 

@@ -46,7 +46,7 @@ void ButtonPreview::showFor(QAbstractButton* button) {
     if (entry == nullptr || !button->isEnabled()) {
         return;
     }
-    if (m_preview.show(entry->change)) {
+    if (m_preview.show(entry->edit())) {
         m_shown = button;
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <vector>
 
+#include "sheet/sheet_edit.h"
 #include "ui/sheet_preview.h"
 
 class QAbstractButton;
@@ -17,10 +19,10 @@ class ButtonPreview : public QObject {
     Q_OBJECT
 
 public:
-    // One button and what its click does to the sheet's bytes.
+    // One button and the change its click writes, made when the preview is shown.
     struct Entry {
         QAbstractButton* button;
-        SheetPreview::Change change;
+        std::function<sheet::SheetEdit()> edit;
     };
 
     ButtonPreview(SheetPreview& preview, std::vector<Entry> entries, QObject* parent);

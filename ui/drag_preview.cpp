@@ -62,18 +62,11 @@ void DragPreview::update() {
         m_target.reset();
         return;
     }
-    const int source = m_source;
-    const int target = *m_target;
-    const bool swap = m_swap;
-    const bool shown = m_preview.show([source, target, swap](std::vector<std::uint8_t>& bytes) {
-        if (swap) {
-            sheet::setColourTable(
-                bytes.data(),
-                sheet::swappedTable(sheet::colourTableOf(bytes.data()), source, target));
-        } else {
-            sheet::copyPaletteInBytes(bytes.data(), source, target);
-        }
-    });
+    // The drop's own edits: Ctrl swaps the two palettes, a plain drop copies one over the other.
+    const bool shown =
+        m_preview.show(m_swap ? sheet::swapPalettesChange(m_source, *m_target)
+                              : sheet::copyPaletteChange(static_cast<std::uint8_t>(m_source),
+                                                         static_cast<std::uint8_t>(*m_target)));
     if (!shown) {
         m_target.reset();
     }

@@ -29,15 +29,9 @@ void NewVariant::setDialogRunner(DialogRunner runner) {
 }
 
 void NewVariant::preview(const VariantDialog& dialog) {
-    const int from = dialog.sourceIndex();
-    const int to = dialog.targetIndex();
-    const int first = dialog.firstEntry();
-    const int last = dialog.lastEntry();
-    const sheet::PaletteShift shift = dialog.shift();
-    m_preview.show([=](std::vector<std::uint8_t>& bytes) {
-        sheet::setColourTable(bytes.data(), sheet::shiftedTable(sheet::colourTableOf(bytes.data()),
-                                                                from, to, shift, first, last));
-    });
+    m_preview.show(sheet::shiftPaletteChange(dialog.sourceIndex(), dialog.targetIndex(),
+                                             dialog.shift(), dialog.firstEntry(),
+                                             dialog.lastEntry()));
 }
 
 void NewVariant::makeVariant(int paletteIndex) {

@@ -123,12 +123,7 @@ void RampSelection::preview() {
     if (!m_ends || !m_ends->second) {
         return;
     }
-    const Ends ends = *m_ends;
-    m_preview.show([ends](std::vector<std::uint8_t>& bytes) {
-        sheet::setColourTable(bytes.data(),
-                              sheet::rampedTable(sheet::colourTableOf(bytes.data()), ends.palette,
-                                                 ends.first, *ends.second));
-    });
+    m_preview.show(sheet::rampPaletteChange(m_ends->palette, m_ends->first, *m_ends->second));
 }
 
 void RampSelection::ramp() {

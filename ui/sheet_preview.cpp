@@ -64,11 +64,11 @@ QString SheetPreview::titleMark() {
     return QString::fromUtf8(" — preview");
 }
 
-bool SheetPreview::show(const Change& change) {
+bool SheetPreview::show(const sheet::SheetEdit& edit) {
     std::vector<std::uint8_t> bytes;
     try {
         bytes = sheet::checkedSheetCopy(m_state);
-        change(bytes);
+        edit.apply(bytes);
     } catch (const std::exception&) {
         end();
         return false;

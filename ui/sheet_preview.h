@@ -6,9 +6,9 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+#include "sheet/sheet_edit.h"
 #include "sheet/working_state.h"
 
 class QLabel;
@@ -31,16 +31,13 @@ class SheetPreview : public QObject {
     Q_OBJECT
 
 public:
-    // What the edit does to a whole Sheet image; it may throw sheet::SheetError.
-    using Change = std::function<void(std::vector<std::uint8_t>& bytes)>;
-
     SheetPreview(QWidget& window, sheet::WorkingState& state, QLabel& sheetView,
                  SwatchPanel& spriteSwatches, SwatchPanel& portraitSwatches);
 
-    // Shows the loaded sheet as `change` leaves a copy of its bytes. When the sheet cannot be
-    // read as a Sheet, or the change refuses, nothing is shown and false comes back: a preview
-    // is offered in passing and reports no failure.
-    bool show(const Change& change);
+    // Shows the loaded sheet as `edit`, the change an edit would write, leaves a copy of its
+    // bytes. When the sheet cannot be read as a Sheet, or the change refuses, nothing is shown
+    // and false comes back: a preview is offered in passing and reports no failure.
+    bool show(const sheet::SheetEdit& edit);
     // Shows `picture` in the sheet view alone as a preview, the swatches as they are.
     void showView(const QImage& picture);
     // Puts back the view and the swatches as they were before the preview; nothing if none.

@@ -74,12 +74,13 @@ void TForm1::createPreviews() {
     // Whatever draws the sheet again from the file ends the preview first.
     connect(this, &TForm1::aboutToShowSheet, m_sheetPreview, &SheetPreview::end);
 
-    // Each button's preview is the in-memory pass of its edit, on the layout the check box names
-    // when the preview is shown.
+    // Each button's preview is the change its edit writes, on the layout the check box names when
+    // the preview is shown.
     const auto palettes = [this](int sprite, int portrait) {
-        return [this, sprite, portrait](std::vector<std::uint8_t>& bytes) {
-            sheet::applyPalettesToBytes(bytes.data(), bytes.size(), sprite - 1, portrait - 1,
-                                        m_oldPortraitBox->isChecked());
+        return [this, sprite, portrait] {
+            return sheet::applyPalettesChange(static_cast<std::uint8_t>(sprite),
+                                              static_cast<std::uint8_t>(portrait),
+                                              m_oldPortraitBox->isChecked());
         };
     };
     std::vector<ButtonPreview::Entry> entries;
@@ -88,14 +89,8 @@ void TForm1::createPreviews() {
                            palettes(n, n + kPortraitPaletteStep)});
     }
     entries.push_back({m_nullPaletteButton, palettes(1, 1)});
-    entries.push_back({m_convertLayoutButton, [](std::vector<std::uint8_t>& bytes) {
-                           std::vector<std::uint8_t> band(sheet::kBandBytes);
-                           sheet::moveBandToNewLayout(bytes.data(), band.data());
-                       }});
-    entries.push_back({m_revertLayoutButton, [](std::vector<std::uint8_t>& bytes) {
-                           std::vector<std::uint8_t> band(sheet::kBandBytes);
-                           sheet::moveBandToOldLayout(bytes.data(), band.data());
-                       }});
+    entries.push_back({m_convertLayoutButton, sheet::newLayoutChange});
+    entries.push_back({m_revertLayoutButton, sheet::oldLayoutChange});
     m_buttonPreview = new ButtonPreview(*m_sheetPreview, std::move(entries), this);
     m_dragPreview = new DragPreview(*m_sheetPreview, *m_spriteSwatches, *m_portraitSwatches, this);
     m_usageHighlight = new UsageHighlight(*m_pixelUsage, *m_sheetPreview, *m_spriteSwatches,
