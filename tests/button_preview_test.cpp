@@ -69,7 +69,7 @@ TEST_P(ButtonPreviewTest, RestingOnTheButtonShowsItsClickWrittenToNothing) {
     loadSheet(before, "hero.bmp");
     control<QCheckBox>("CheckBox1")->setChecked(c.oldPortrait);
     auto* button = control<QAbstractButton>(c.button);
-    const auto inode = inodeOf(m_path);
+    const auto inode = fileIdOf(m_path);
 
     enter(button);
     // Not at once: only after the hover delay.
@@ -78,7 +78,7 @@ TEST_P(ButtonPreviewTest, RestingOnTheButtonShowsItsClickWrittenToNothing) {
     EXPECT_TRUE(shows(c.expected(before)));
     EXPECT_TRUE(m_form->windowTitle().endsWith(QString::fromUtf8("— preview")));
     EXPECT_EQ(onDisk(), before);
-    EXPECT_EQ(inodeOf(m_path), inode);
+    EXPECT_EQ(fileIdOf(m_path), inode);
     EXPECT_FALSE(m_form->undoActions().history().canUndo());
 
     leave(button);

@@ -44,7 +44,7 @@ protected:
 TEST_F(DragPreviewTest, TheDragShowsTheCopyThenTheSwapWithCtrlAndNothingOutside) {
     const Bytes before = makeSheet();
     loadSheet(before, "hero.bmp");
-    const auto inode = inodeOf(m_path);
+    const auto inode = fileIdOf(m_path);
 
     swatchMouse(QEvent::MouseButtonPress, m_onOne, Qt::LeftButton);
     swatchMouse(QEvent::MouseMove, m_onFour, Qt::LeftButton);
@@ -65,7 +65,7 @@ TEST_F(DragPreviewTest, TheDragShowsTheCopyThenTheSwapWithCtrlAndNothingOutside)
     swatchMouse(QEvent::MouseButtonRelease, {30, 200}, Qt::NoButton);
     EXPECT_TRUE(shows(before));
     EXPECT_EQ(onDisk(), before);
-    EXPECT_EQ(inodeOf(m_path), inode);
+    EXPECT_EQ(fileIdOf(m_path), inode);
     EXPECT_FALSE(m_form->undoActions().history().canUndo());
 }
 

@@ -43,7 +43,7 @@ TEST_F(SheetPreviewTest, ThePictureOfABytesImageFollowsTheLayout) {
 TEST_F(SheetPreviewTest, APreviewShowsTheChangeWritesNothingAndEscPutsBackTheSheet) {
     const Bytes before = makeSheet();
     loadSheet(before, "hero.bmp");
-    const auto inode = inodeOf(m_path);
+    const auto inode = fileIdOf(m_path);
     ui::SheetPreview& preview = m_form->sheetPreview();
 
     ASSERT_TRUE(preview.show(copyTwoToFive));
@@ -51,7 +51,7 @@ TEST_F(SheetPreviewTest, APreviewShowsTheChangeWritesNothingAndEscPutsBackTheShe
     EXPECT_TRUE(shows(withPaletteCopied(before)));
     EXPECT_EQ(m_form->windowTitle(), QString::fromUtf8("Spritesheet Editor Beta — preview"));
     EXPECT_EQ(onDisk(), before);
-    EXPECT_EQ(inodeOf(m_path), inode);
+    EXPECT_EQ(fileIdOf(m_path), inode);
     EXPECT_FALSE(m_form->undoActions().history().canUndo());
 
     keys(Qt::Key_Escape, Qt::NoModifier);

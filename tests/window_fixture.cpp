@@ -69,8 +69,4 @@ QImage grabbed(QWidget* widget) {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-unsigned long long inodeOf(const std::string& path) {
-    return fileIdOf(path);
-}
-
 }  // namespace fixture
