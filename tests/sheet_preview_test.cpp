@@ -15,22 +15,8 @@ using namespace fixture;
 
 using SheetPreviewTest = FeatureTest;
 
-// Palette 2's colours over palette 5, computed from the layout: entries 16-31 to 64-79.
-Bytes withPaletteCopied(Bytes bytes) {
-    for (int m = 0; m < 16; ++m) {
-        for (int b = 0; b < 4; ++b) {
-            bytes[entryAt(64 + m) + b] = bytes[entryAt(16 + m) + b];
-        }
-    }
-    return bytes;
-}
-
 const ui::SheetPreview::Change copyTwoToFive = [](std::vector<std::uint8_t>& bytes) {
-    for (int m = 0; m < 16; ++m) {
-        for (int b = 0; b < 4; ++b) {
-            bytes[entryAt(64 + m) + b] = bytes[entryAt(16 + m) + b];
-        }
-    }
+    bytes = withPaletteCopied(bytes, 1, 4);
 };
 
 TEST_F(SheetPreviewTest, ThePictureOfABytesImageFollowsTheLayout) {
@@ -48,7 +34,7 @@ TEST_F(SheetPreviewTest, APreviewShowsTheChangeWritesNothingAndEscPutsBackTheShe
 
     ASSERT_TRUE(preview.show(copyTwoToFive));
     EXPECT_TRUE(preview.active());
-    EXPECT_TRUE(shows(withPaletteCopied(before)));
+    EXPECT_TRUE(shows(withPaletteCopied(before, 1, 4)));
     EXPECT_EQ(m_form->windowTitle(), QString::fromUtf8("Spritesheet Editor Beta — preview"));
     EXPECT_EQ(onDisk(), before);
     EXPECT_EQ(fileIdOf(m_path), inode);

@@ -11,8 +11,8 @@
 
 #include "sheet/sample_sheet.h"
 #include "tests/feature_fixture.h"
-#include "ui/swatch_panel.h"
 #include "ui/sheet_preview.h"
+#include "ui/swatch_panel.h"
 
 namespace {
 
@@ -70,11 +70,7 @@ TEST_F(SheetViewScaleTest, EveryDevicePixelIsTheColourOfOneSheetPixel) {
 
     // A preview shows its colours the same way.
     const auto copyTwoToFive = [](std::vector<std::uint8_t>& bytes) {
-        for (int m = 0; m < 16; ++m) {
-            for (int b = 0; b < 4; ++b) {
-                bytes[entryAt(64 + m) + b] = bytes[entryAt(16 + m) + b];
-            }
-        }
+        bytes = withPaletteCopied(bytes, 1, 4);
     };
     Bytes previewed = before;
     copyTwoToFive(previewed);
