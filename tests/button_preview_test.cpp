@@ -16,34 +16,6 @@ namespace {
 
 using namespace fixture;
 
-// Every pixel to palette index `sprite`, then the portrait block (columns 80-127 of the 32 rows
-// from `bandRow`) to `portrait`, colours kept.
-Bytes onPalettes(Bytes bytes, int sprite, int portrait, int bandRow) {
-    for (std::size_t i = 1078; i < bytes.size(); ++i) {
-        bytes[i] = static_cast<std::uint8_t>((bytes[i] & 0x0F) | (sprite << 4));
-    }
-    for (int row = bandRow; row < bandRow + 32; ++row) {
-        for (int x = 80; x < 128; ++x) {
-            std::uint8_t& pixel = bytes[1078 + 256 * static_cast<std::size_t>(row) + x];
-            pixel = static_cast<std::uint8_t>((pixel & 0x0F) | (portrait << 4));
-        }
-    }
-    return bytes;
-}
-
-// The portrait band moved between stored rows 200-231 and rows 0-31, the rows between shifted.
-Bytes bandMoved(const Bytes& bytes, bool toNew) {
-    Bytes moved = bytes;
-    const auto row = [](int r) { return 1078 + 256 * static_cast<std::size_t>(r); };
-    for (int r = 0; r < 232; ++r) {
-        // New layout: rows 0-31 hold the old 200-231, rows 32-231 the old 0-199.
-        const int source = toNew ? (r < 32 ? r + 200 : r - 32) : (r < 200 ? r + 32 : r - 200);
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(row(source)), 256,
-                    moved.begin() + static_cast<std::ptrdiff_t>(row(r)));
-    }
-    return moved;
-}
-
 struct ButtonCase {
     const char* name;
     const char* button;
@@ -69,7 +41,7 @@ TEST_P(ButtonPreviewTest, RestingOnTheButtonShowsItsClickWrittenToNothing) {
     loadSheet(before, "hero.bmp");
     control<QCheckBox>("CheckBox1")->setChecked(c.oldPortrait);
     auto* button = control<QAbstractButton>(c.button);
-    const auto inode = inodeOf(m_path);
+    const auto inode = fileIdOf(m_path);
 
     enter(button);
     // Not at once: only after the hover delay.
@@ -78,7 +50,7 @@ TEST_P(ButtonPreviewTest, RestingOnTheButtonShowsItsClickWrittenToNothing) {
     EXPECT_TRUE(shows(c.expected(before)));
     EXPECT_TRUE(m_form->windowTitle().endsWith(QString::fromUtf8("— preview")));
     EXPECT_EQ(onDisk(), before);
-    EXPECT_EQ(inodeOf(m_path), inode);
+    EXPECT_EQ(fileIdOf(m_path), inode);
     EXPECT_FALSE(m_form->undoActions().history().canUndo());
 
     leave(button);
@@ -101,15 +73,16 @@ TEST_P(ButtonPreviewTest, RestingOnTheButtonShowsItsClickWrittenToNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, ButtonPreviewTest,
-    testing::Values(
-        ButtonCase{"Palette3", "palette3", false,
-                   [](const Bytes& b) { return onPalettes(b, 2, 10, 0); }},
-        ButtonCase{"Palette8OldPortrait", "palette8", true,
-                   [](const Bytes& b) { return onPalettes(b, 7, 15, 200); }},
-        ButtonCase{"NullPalette", "Button10", false,
-                   [](const Bytes& b) { return onPalettes(b, 0, 0, 0); }},
-        ButtonCase{"Convert", "Button9", false, [](const Bytes& b) { return bandMoved(b, true); }},
-        ButtonCase{"Revert", "Button8", false, [](const Bytes& b) { return bandMoved(b, false); }}),
+    testing::Values(ButtonCase{"Palette3", "palette3", false,
+                               [](const Bytes& b) { return withPalettesOn(b, 2, 10, 0); }},
+                    ButtonCase{"Palette8OldPortrait", "palette8", true,
+                               [](const Bytes& b) { return withPalettesOn(b, 7, 15, 200); }},
+                    ButtonCase{"NullPalette", "Button10", false,
+                               [](const Bytes& b) { return withPalettesOn(b, 0, 0, 0); }},
+                    ButtonCase{"Convert", "Button9", false,
+                               [](const Bytes& b) { return withBandMoved(b, true); }},
+                    ButtonCase{"Revert", "Button8", false,
+                               [](const Bytes& b) { return withBandMoved(b, false); }}),
     [](const testing::TestParamInfo<ButtonCase>& p) { return std::string(p.param.name); });
 
 using ButtonPreviewEnd = ButtonPreviewTest;

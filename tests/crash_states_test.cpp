@@ -132,7 +132,7 @@ TEST_P(CrashStates, NoStateLosesOrHalfWritesAFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CrashStates, testing::ValuesIn(fault::commands()),
-                         fault::CaseName{});
+                         fixture::CaseName{});
 
 const Command& commandNamed(const std::string& name) {
     for (const Command& command : fault::commands()) {
@@ -420,7 +420,7 @@ TEST_P(BrokenWrites, AreCaughtWithTheStateThatShowsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, BrokenWrites, testing::ValuesIn(brokenCases()),
-                         fault::CaseName{});
+                         fixture::CaseName{});
 
 // A record that misses a step, or names a file that is not there, is refused, not explored.
 TEST_F(CrashStates, ARecordThatDoesNotFitTheFilesIsRefused) {

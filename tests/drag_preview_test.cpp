@@ -14,21 +14,6 @@ namespace {
 
 using namespace fixture;
 
-// Palette index `target` gets the entries of `source` (all four bytes of each, as the copy
-// writes them), or with `swap` the two exchange all their bytes.
-Bytes paletteMoved(Bytes bytes, int source, int target, bool swap) {
-    const Bytes before = bytes;
-    for (int m = 0; m < 16; ++m) {
-        for (int b = 0; b < 4; ++b) {
-            bytes[entryAt(16 * target + m) + b] = before[entryAt(16 * source + m) + b];
-            if (swap) {
-                bytes[entryAt(16 * source + m) + b] = before[entryAt(16 * target + m) + b];
-            }
-        }
-    }
-    return bytes;
-}
-
 class DragPreviewTest : public FeatureTest {
 protected:
     void ctrl(QEvent::Type type) {
@@ -44,19 +29,19 @@ protected:
 TEST_F(DragPreviewTest, TheDragShowsTheCopyThenTheSwapWithCtrlAndNothingOutside) {
     const Bytes before = makeSheet();
     loadSheet(before, "hero.bmp");
-    const auto inode = inodeOf(m_path);
+    const auto inode = fileIdOf(m_path);
 
     swatchMouse(QEvent::MouseButtonPress, m_onOne, Qt::LeftButton);
     swatchMouse(QEvent::MouseMove, m_onFour, Qt::LeftButton);
     EXPECT_EQ(m_form->dragPreview().previewedTarget(), 3);
-    EXPECT_TRUE(shows(paletteMoved(before, 0, 3, false)));
+    EXPECT_TRUE(shows(withPaletteCopied(before, 0, 3)));
     EXPECT_EQ(m_form->windowTitle(), QString::fromUtf8("Spritesheet Editor Beta — preview"));
 
     ctrl(QEvent::KeyPress);
     EXPECT_TRUE(m_form->dragPreview().swapping());
-    EXPECT_TRUE(shows(paletteMoved(before, 0, 3, true)));
+    EXPECT_TRUE(shows(withPalettesSwapped(before, 0, 3)));
     ctrl(QEvent::KeyRelease);
-    EXPECT_TRUE(shows(paletteMoved(before, 0, 3, false)));
+    EXPECT_TRUE(shows(withPaletteCopied(before, 0, 3)));
 
     // Below the grid the drop would do nothing, and nothing is shown changed.
     swatchMouse(QEvent::MouseMove, {30, 200}, Qt::LeftButton);
@@ -65,7 +50,7 @@ TEST_F(DragPreviewTest, TheDragShowsTheCopyThenTheSwapWithCtrlAndNothingOutside)
     swatchMouse(QEvent::MouseButtonRelease, {30, 200}, Qt::NoButton);
     EXPECT_TRUE(shows(before));
     EXPECT_EQ(onDisk(), before);
-    EXPECT_EQ(inodeOf(m_path), inode);
+    EXPECT_EQ(fileIdOf(m_path), inode);
     EXPECT_FALSE(m_form->undoActions().history().canUndo());
 }
 
@@ -74,12 +59,12 @@ TEST_F(DragPreviewTest, CtrlAtTheReleaseSwapsAsOneUndoStep) {
     loadSheet(before, "hero.bmp");
     swatchMouse(QEvent::MouseButtonPress, m_onOne, Qt::LeftButton);
     swatchMouse(QEvent::MouseMove, m_onFour, Qt::LeftButton, Qt::ControlModifier);
-    EXPECT_TRUE(shows(paletteMoved(before, 0, 3, true)));
+    EXPECT_TRUE(shows(withPalettesSwapped(before, 0, 3)));
     EXPECT_EQ(onDisk(), before);
     swatchMouse(QEvent::MouseButtonRelease, m_onFour, Qt::NoButton, Qt::ControlModifier);
     EXPECT_FALSE(m_form->sheetPreview().active());
-    EXPECT_EQ(onDisk(), paletteMoved(before, 0, 3, true));
-    EXPECT_TRUE(shows(paletteMoved(before, 0, 3, true)));
+    EXPECT_EQ(onDisk(), withPalettesSwapped(before, 0, 3));
+    EXPECT_TRUE(shows(withPalettesSwapped(before, 0, 3)));
     EXPECT_EQ(m_form->undoActions().history().undoSteps(), 1U);
     undoKey();
     EXPECT_EQ(onDisk(), before);
@@ -88,7 +73,7 @@ TEST_F(DragPreviewTest, CtrlAtTheReleaseSwapsAsOneUndoStep) {
     swatchMouse(QEvent::MouseButtonPress, m_onOne, Qt::LeftButton);
     swatchMouse(QEvent::MouseMove, m_onFour, Qt::LeftButton);
     swatchMouse(QEvent::MouseButtonRelease, m_onFour, Qt::NoButton);
-    EXPECT_EQ(onDisk(), paletteMoved(before, 0, 3, false));
+    EXPECT_EQ(onDisk(), withPaletteCopied(before, 0, 3));
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
 }
 

@@ -21,30 +21,8 @@ namespace {
 
 using fixture::Bytes;
 using Kind = sheet::FileEvent::Kind;
-
-// Expectations use the layout's numbers directly, not the code's constants.
-constexpr std::size_t kTable = 54;
-constexpr std::size_t kPaletteBytes = 64;
-constexpr std::size_t kPixels = 1078;
-constexpr std::size_t kOldBand = kPixels + 256 * 200;
-constexpr std::size_t kBand = 256 * 32;
-
-// Palette index `to` gets the colours of palette index `from`.
-Bytes withPaletteCopied(Bytes bytes, int from, int to) {
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(kTable + kPaletteBytes * from),
-                kPaletteBytes,
-                bytes.begin() + static_cast<std::ptrdiff_t>(kTable + kPaletteBytes * to));
-    return bytes;
-}
-
-// The band of stored rows 200-231 moved to rows 0-31, rows 0-199 moved up.
-Bytes withBandMoved(const Bytes& old) {
-    Bytes moved(old.begin(), old.begin() + kPixels);
-    moved.insert(moved.end(), old.begin() + kOldBand, old.begin() + kOldBand + kBand);
-    moved.insert(moved.end(), old.begin() + kPixels, old.begin() + kOldBand);
-    moved.insert(moved.end(), old.begin() + kOldBand + kBand, old.end());
-    return moved;
-}
+using fixture::withBandMoved;
+using fixture::withPaletteCopied;
 
 struct Heard {
     std::string path;
@@ -144,8 +122,8 @@ TEST_F(EditSheets, ASheetNamedTwiceIsEditedTwice) {
                           heard.push_back(path);
                       });
     EXPECT_EQ(heard, (std::vector<std::string>{a, b, a}));
-    EXPECT_EQ(fixture::readBytes(a), withBandMoved(withBandMoved(sheet)));
-    EXPECT_EQ(fixture::readBytes(b), withBandMoved(sheet));
+    EXPECT_EQ(fixture::readBytes(a), withBandMoved(withBandMoved(sheet, true), true));
+    EXPECT_EQ(fixture::readBytes(b), withBandMoved(sheet, true));
 }
 
 // More sheets than a batch holds: never more than FileLayer::kMaxStaged temporary files at once,

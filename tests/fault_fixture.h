@@ -64,12 +64,4 @@ bool checkNothingLost(const Command& command, const std::string& root, const Tre
 // sweeps write thousands of files, and what they prove does not depend on the disk under them.
 void preferMemoryFolders();
 
-// Names each case of a parameterised test after its `name`.
-struct CaseName {
-    template <class Case>
-    std::string operator()(const testing::TestParamInfo<Case>& info) const {
-        return info.param.name;
-    }
-};
-
 }  // namespace fault

@@ -92,7 +92,7 @@ TEST_P(FaultSweep, EveryFailingStepLosesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, FaultSweep, testing::ValuesIn(fault::commands()),
-                         fault::CaseName{});
+                         fixture::CaseName{});
 
 class SweepEnvironment : public testing::Environment {
 public:

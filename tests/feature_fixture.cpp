@@ -20,12 +20,8 @@
 
 namespace fixture {
 
-std::size_t entryAt(int entry) {
-    return 54 + 4 * static_cast<std::size_t>(entry);
-}
-
 std::uint8_t pixelAt(const Bytes& bytes, int x, int y) {
-    return bytes[1078 + 256 * static_cast<std::size_t>(487 - y) + static_cast<std::size_t>(x)];
+    return bytes[pixelOffset(487 - y, x)];
 }
 
 QPoint cellCentre(int i) {

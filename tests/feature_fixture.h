@@ -25,8 +25,6 @@ class SwatchPanel;
 // constants.
 namespace fixture {
 
-// Where colour-table entry `entry` starts in a Sheet's bytes.
-std::size_t entryAt(int entry);
 // The pixel byte shown at picture position (x, y): stored row 487 - y.
 std::uint8_t pixelAt(const Bytes& bytes, int x, int y);
 // The middle of the cell that shows entry 128 * panel + i.

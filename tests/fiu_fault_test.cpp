@@ -159,7 +159,7 @@ TEST_P(FiuFault, EveryFailingCallLosesNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, FiuFault, testing::ValuesIn(cases()), fault::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Faults, FiuFault, testing::ValuesIn(cases()), fixture::CaseName{});
 
 class ShortWrites : public FiuFault {};
 
@@ -192,7 +192,7 @@ std::vector<Case> shortWriteCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ShortWrites, testing::ValuesIn(shortWriteCases()),
-                         fault::CaseName{});
+                         fixture::CaseName{});
 
 class FiuEnvironment : public testing::Environment {
 public:

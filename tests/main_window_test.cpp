@@ -291,17 +291,7 @@ void PrintTo(const PaletteCase& c, std::ostream* out) {
 // `before` with every pixel on palette `sprite` (numbered 1-16), except the portrait block
 // (stored rows 0-31, or 200-231 in the old layout; columns 80-127) on palette `portrait`.
 Bytes switchedPalettes(const Bytes& before, int sprite, int portrait, bool oldLayout) {
-    Bytes expected = before;
-    const int blockFirstRow = oldLayout ? 200 : 0;
-    for (std::size_t i = 1078; i < expected.size(); ++i) {
-        const int row = static_cast<int>((i - 1078) / 256);
-        const int column = static_cast<int>((i - 1078) % 256);
-        const bool inBlock =
-            row >= blockFirstRow && row < blockFirstRow + 32 && column >= 80 && column < 128;
-        const int palette = inBlock ? portrait : sprite;
-        expected[i] = static_cast<std::uint8_t>((before[i] & 0x0F) | ((palette - 1) << 4));
-    }
-    return expected;
+    return fixture::withPalettesOn(before, sprite - 1, portrait - 1, oldLayout ? 200 : 0);
 }
 
 class PaletteButtons : public WindowTest, public testing::WithParamInterface<PaletteCase> {};
@@ -378,12 +368,6 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, SheetPlaces,
                                          SheetPlace{"deep_folder", "h\xc3\xa9ros.bmp", true}),
                          fixture::CaseName());
 
-// Stored row r of a Sheet's bytes.
-Bytes storedRow(const Bytes& bytes, int r) {
-    const auto first = bytes.begin() + 1078 + 256 * r;
-    return Bytes(first, first + 256);
-}
-
 TEST_F(MainWindow, ConvertAndRevertMoveThePortraitBandAndTheViewFollows) {
     const Bytes before = fixture::makeSheet();
     const std::string path = loadSheet(before);
@@ -391,12 +375,7 @@ TEST_F(MainWindow, ConvertAndRevertMoveThePortraitBandAndTheViewFollows) {
     click("Button9");
     ASSERT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
     const Bytes converted = fixture::readBytes(path);
-    ASSERT_EQ(converted.size(), before.size());
-    EXPECT_TRUE(std::equal(before.begin(), before.begin() + 1078, converted.begin()));
-    for (int r = 0; r < 488; ++r) {
-        const int from = r < 32 ? r + 200 : (r < 232 ? r - 32 : r);
-        ASSERT_EQ(storedRow(converted, r), storedRow(before, from)) << "stored row " << r;
-    }
+    EXPECT_TRUE(converted == fixture::withBandMoved(before, true));
     EXPECT_EQ(fixture::grabbed(control<QWidget>("Panel1")), fixture::expectedPicture(converted));
 
     click("Button8");

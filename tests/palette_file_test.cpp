@@ -15,6 +15,7 @@
 #include "sheet/palette_file.h"
 #include "sheet/sheet_error.h"
 #include "sheet/working_state.h"
+#include "tests/palette_fixture.h"
 #include "tests/sheet_fixture.h"
 
 namespace {
@@ -24,72 +25,12 @@ using fixture::Bytes;
 // Expectations below use the layout's numbers directly, not the code's constants.
 constexpr std::size_t kTable = 54;
 
-std::size_t entryAt(int entry) {
-    return kTable + 4 * static_cast<std::size_t>(entry);
-}
-
-// The colours that the third-party fixtures hold: colour i is (16i + 1, 255 - 3i, 7i).
-std::uint8_t red(int i) {
-    return static_cast<std::uint8_t>(16 * i + 1);
-}
-std::uint8_t green(int i) {
-    return static_cast<std::uint8_t>(255 - 3 * i);
-}
-std::uint8_t blue(int i) {
-    return static_cast<std::uint8_t>(7 * i);
-}
-
-std::string rgbLine(int i, const std::string& sep = " ") {
-    return std::to_string(red(i)) + sep + std::to_string(green(i)) + sep + std::to_string(blue(i));
-}
-
-Bytes textBytes(const std::string& text) {
-    return Bytes(text.begin(), text.end());
-}
-
-// A JASC-PAL file as Paint Shop Pro and most pixel editors write it.
-Bytes jascFile(int count, const std::string& end) {
-    std::string text = "JASC-PAL" + end + "0100" + end + std::to_string(count) + end;
-    for (int i = 0; i < count; ++i) {
-        text += rgbLine(i) + end;
-    }
-    return textBytes(text);
-}
-
-// A GIMP palette as GIMP writes it, padded columns and a tab before each name.
-Bytes gimpFile(int count) {
-    std::string text = "GIMP Palette\nName: Fixture\nColumns: 16\n#\n";
-    for (int i = 0; i < count; ++i) {
-        std::ostringstream line;
-        line.width(3);
-        line << int{red(i)} << ' ';
-        line.width(3);
-        line << int{green(i)} << ' ';
-        line.width(3);
-        line << int{blue(i)} << "\tUntitled\n";
-        text += line.str();
-    }
-    return textBytes(text);
-}
-
-// An Adobe colour table: `count` colours, then zeros; a trailer with `count` unless `trailer` is
-// false (the 768-byte form that older programs write).
-Bytes actFile(int count, bool trailer, int declared = -1) {
-    Bytes bytes(768, 0);
-    for (int i = 0; i < count; ++i) {
-        bytes[3 * static_cast<std::size_t>(i)] = red(i);
-        bytes[3 * static_cast<std::size_t>(i) + 1] = green(i);
-        bytes[3 * static_cast<std::size_t>(i) + 2] = blue(i);
-    }
-    if (trailer) {
-        const int n = declared < 0 ? count : declared;
-        bytes.push_back(static_cast<std::uint8_t>(n >> 8));
-        bytes.push_back(static_cast<std::uint8_t>(n));
-        bytes.push_back(0xFF);
-        bytes.push_back(0xFF);
-    }
-    return bytes;
-}
+using fixture::actFile;
+using fixture::entryAt;
+using fixture::gimpFile;
+using fixture::jascFile;
+using fixture::rgbLine;
+using fixture::textBytes;
 
 class PaletteFiles : public testing::Test {
 protected:
@@ -102,13 +43,7 @@ protected:
     // Every byte that importing the fixture colours into palette index p may change, with the
     // value it must get: blue, green and red of the sixteen entries; reserved bytes kept.
     static Bytes withFixtureColours(Bytes bytes, int p) {
-        for (int m = 0; m < 16; ++m) {
-            const std::size_t at = entryAt(16 * p + m);
-            bytes[at] = blue(m);
-            bytes[at + 1] = green(m);
-            bytes[at + 2] = red(m);
-        }
-        return bytes;
+        return fixture::withPaletteColours(std::move(bytes), p, fixture::eightBit(16));
     }
 
     fixture::TempFolder m_folder;
@@ -246,15 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Refusals ----------------------------------------------------------------------------------
 
-struct Refusal {
-    std::string name;
-    std::string file;
-    Bytes bytes;
-    std::string why;
-    friend void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
-};
-
-class RefusedPalette : public PaletteFiles, public testing::WithParamInterface<Refusal> {};
+// Every refused palette file, of every format: the message names the file and says why, and
+// nothing is written.
+class RefusedPalette : public PaletteFiles,
+                       public testing::WithParamInterface<fixture::PaletteRefusal> {};
 
 TEST_P(RefusedPalette, IsRefusedWithItsReasonAndTheSheetIsLeftAlone) {
     const Bytes before = fixture::makeSheet();
@@ -275,39 +205,8 @@ TEST_P(RefusedPalette, IsRefusedWithItsReasonAndTheSheetIsLeftAlone) {
     EXPECT_EQ(m_folder.entries(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , RefusedPalette,
-    testing::Values(
-        Refusal{"JascCountOf8", "a.pal", jascFile(8, "\r\n"), "holds only 8 colours"},
-        Refusal{"JascCountOf16ButFewerLines", "a.pal",
-                textBytes("JASC-PAL\r\n0100\r\n16\r\n1 2 3\r\n"), "only 1 follow"},
-        Refusal{"JascColourOutOfRange", "a.pal",
-                [] {
-                    std::string text = "JASC-PAL\n0100\n16\n";
-                    for (int i = 0; i < 15; ++i) {
-                        text += rgbLine(i) + "\n";
-                    }
-                    return textBytes(text + "256 0 0\n");
-                }(),
-                "line 19: \"256 0 0\" is not a colour"},
-        Refusal{"JascMissingBlue", "a.pal", textBytes("JASC-PAL\n0100\n16\n1 2\n"), "line 4"},
-        Refusal{"CutShortRiffPalette", "a.pal",
-                textBytes(std::string("RIFF\x10\x00\x00\x00PAL data", 16)), "before its \"data\""},
-        Refusal{"EmptyJasc", "a.pal", Bytes{}, "empty"},
-        Refusal{"GimpWith15Colours", "a.gpl", gimpFile(15), "holds only 15 colours"},
-        Refusal{"GimpGarbageLine", "a.gpl",
-                textBytes("GIMP Palette\nName: x\n0 0 0 black\nnot a colour\n"),
-                "line 4: \"not a colour\" is not a colour"},
-        Refusal{"GimpWithoutSignature", "a.gpl", textBytes("Name: x\nColumns: 16\n0 0 0\n"),
-                "not a GIMP palette: it starts with \"Name: x\""},
-        Refusal{"BinaryGarbageAsGimp", "a.gpl", Bytes{0x00, 0xFF, 0x10, 0x80, 0x7F},
-                "not a GIMP palette"},
-        Refusal{"ActOfWrongSize", "a.act", Bytes(100, 0), "100 bytes long"},
-        Refusal{"ActTrailerOf8", "a.act", actFile(8, true), "holds only 8 colours"},
-        Refusal{"ActTrailerCountTooLarge", "a.act", actFile(16, true, 300), "more than 256"},
-        Refusal{"UnknownExtension", "a.txt", jascFile(16, "\r\n"), "unknown kind of palette file"},
-        Refusal{"NoExtension", "palette", jascFile(16, "\r\n"), "unknown kind of palette file"}),
-    fixture::CaseName());
+INSTANTIATE_TEST_SUITE_P(, RefusedPalette, testing::ValuesIn(fixture::paletteRefusals()),
+                         fixture::CaseName());
 
 TEST_F(PaletteFiles, ImportIntoAFileThatIsNoSheetWritesNothing) {
     Bytes notSheet = fixture::makeSheet();

@@ -30,13 +30,7 @@ TEST_F(PaletteSwapTest, SwapWithPaletteExchangesTheEntriesAsOneUndoStep) {
     // Palette 3 lies in pixel rows 48-71 of Image2.
     contextMenu("Image2", {20, 60}, QString::fromUtf8("Swap with palette…"));
     EXPECT_EQ(m_asked, std::vector<int>{3});
-    Bytes expected = before;
-    for (int m = 0; m < 16; ++m) {
-        for (int b = 0; b < 4; ++b) {
-            expected[entryAt(32 + m) + b] = before[entryAt(176 + m) + b];
-            expected[entryAt(176 + m) + b] = before[entryAt(32 + m) + b];
-        }
-    }
+    const Bytes expected = withPalettesSwapped(before, 2, 11);
     EXPECT_EQ(onDisk(), expected);
     EXPECT_TRUE(shows(expected));
     EXPECT_EQ(m_form->undoActions().history().undoSteps(), 1U);

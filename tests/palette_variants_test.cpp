@@ -21,9 +21,7 @@ using fixture::Bytes;
 // Expectations below use the layout's numbers directly, not the code's constants.
 constexpr std::size_t kTable = 54;
 
-std::size_t entryAt(int palette, int m) {
-    return kTable + 4 * static_cast<std::size_t>(16 * palette + m);
-}
+using fixture::entryAt;
 
 struct Colour {
     int red, green, blue;

@@ -45,7 +45,7 @@ protected:
         bool operator==(const Mark&) const = default;
     };
     Mark mark() const {
-        return {hashOf(onDisk()), inodeOf(m_path), m_form->undoActions().history().undoSteps(),
+        return {hashOf(onDisk()), fileIdOf(m_path), m_form->undoActions().history().undoSteps(),
                 m_form->undoActions().history().redoSteps()};
     }
     void dragOnImage2(QEvent::Type type, QPoint at, Qt::KeyboardModifiers modifiers) {

@@ -20,18 +20,7 @@ using fixture::Bytes;
 constexpr std::size_t kPixels = 1078;
 constexpr std::size_t kSize = 126006;
 
-std::size_t at(int row, int column) {
-    return kPixels + 256 * static_cast<std::size_t>(row) + column;
-}
-
-bool inBlock(std::size_t offset, int firstRow) {
-    if (offset < kPixels) {
-        return false;
-    }
-    const int row = static_cast<int>((offset - kPixels) / 256);
-    const int column = static_cast<int>((offset - kPixels) % 256);
-    return row >= firstRow && row < firstRow + 32 && column >= 80 && column < 128;
-}
+using fixture::pixelOffset;
 
 class SheetEdits : public testing::Test {
 protected:
@@ -52,9 +41,11 @@ TEST_F(SheetEdits, ApplyPalettesPutsTheNewLayoutBlockOnThePortraitPalette) {
     sheet::ApplyPalettes(m_state, 3, 11, false);
     const Bytes after = onDisk();
     ASSERT_EQ(after.size(), kSize);
+    const Bytes expected = fixture::withPalettesOn(before, 2, 10, 0);
+    EXPECT_EQ(expected[pixelOffset(0, 80)], 0xA7);
+    EXPECT_EQ(expected[pixelOffset(32, 80)], 0x27);
     for (std::size_t i = 0; i < kSize; ++i) {
-        const std::uint8_t expected = i < kPixels ? before[i] : inBlock(i, 0) ? 0xA7 : 0x27;
-        ASSERT_EQ(after[i], expected) << "offset " << i;
+        ASSERT_EQ(after[i], expected[i]) << "offset " << i;
     }
 }
 
@@ -63,12 +54,9 @@ TEST_F(SheetEdits, ApplyPalettesWithOldLayoutKeepsEveryColour) {
     const Bytes before = onDisk();
     sheet::ApplyPalettes(m_state, 8, 16, true);
     const Bytes after = onDisk();
+    const Bytes expected = fixture::withPalettesOn(before, 7, 15, 200);
     for (std::size_t i = 0; i < kSize; ++i) {
-        const std::uint8_t expected =
-            i < kPixels
-                ? before[i]
-                : static_cast<std::uint8_t>((inBlock(i, 200) ? 0xF0 : 0x70) | (before[i] & 0x0F));
-        ASSERT_EQ(after[i], expected) << "offset " << i;
+        ASSERT_EQ(after[i], expected[i]) << "offset " << i;
     }
 }
 
@@ -117,7 +105,8 @@ TEST_F(SheetEdits, ConvertMovesTheBandToTheTopRowsAndShiftsTheRest) {
     for (int row = 0; row < 488; ++row) {
         const int from = row < 32 ? row + 200 : row < 232 ? row - 32 : row;
         for (int column = 0; column < 256; ++column) {
-            ASSERT_EQ(after[at(row, column)], before[at(from, column)]) << row << "," << column;
+            ASSERT_EQ(after[pixelOffset(row, column)], before[pixelOffset(from, column)])
+                << row << "," << column;
         }
     }
 }
@@ -130,7 +119,7 @@ TEST_F(SheetEdits, TwoConvertsMoveTheBandAgain) {
     const Bytes after = onDisk();
     for (int row = 0; row < 32; ++row) {
         for (int column = 0; column < 256; ++column) {
-            ASSERT_EQ(after[at(row, column)], before[at(168 + row, column)]);
+            ASSERT_EQ(after[pixelOffset(row, column)], before[pixelOffset(168 + row, column)]);
         }
     }
 }

@@ -125,7 +125,7 @@ Bytes header() {
     setLe32(bytes, 46, 256);
     setLe32(bytes, 50, 256);
     for (int e = 0; e < 256; ++e) {
-        const std::size_t at = 54 + 4 * static_cast<std::size_t>(e);
+        const std::size_t at = entryAt(e);
         bytes[at] = static_cast<std::uint8_t>(e);
         bytes[at + 1] = static_cast<std::uint8_t>(e * 7);
         bytes[at + 2] = static_cast<std::uint8_t>(e * 13);
@@ -148,6 +148,65 @@ Bytes makeUniformSheet(std::uint8_t pixel) {
     Bytes bytes = header();
     std::fill(bytes.begin() + 1078, bytes.end(), pixel);
     return bytes;
+}
+
+std::size_t entryAt(int entry) {
+    return 54 + 4 * static_cast<std::size_t>(entry);
+}
+
+std::size_t entryAt(int palette, int m) {
+    return entryAt(16 * palette + m);
+}
+
+std::size_t pixelOffset(int row, int column) {
+    return 1078 + 256 * static_cast<std::size_t>(row) + static_cast<std::size_t>(column);
+}
+
+Bytes textBytes(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes withPalettesOn(Bytes bytes, int sprite, int portrait, int blockRow) {
+    for (int row = 0; row < 488; ++row) {
+        for (int column = 0; column < 256; ++column) {
+            const bool inBlock =
+                row >= blockRow && row < blockRow + 32 && column >= 80 && column < 128;
+            std::uint8_t& pixel = bytes[pixelOffset(row, column)];
+            pixel = static_cast<std::uint8_t>((pixel & 0x0F) | (inBlock ? portrait : sprite) << 4);
+        }
+    }
+    return bytes;
+}
+
+Bytes withPaletteCopied(Bytes bytes, int from, int to) {
+    for (int m = 0; m < 16; ++m) {
+        for (int b = 0; b < 4; ++b) {
+            bytes[entryAt(16 * to + m) + b] = bytes[entryAt(16 * from + m) + b];
+        }
+    }
+    return bytes;
+}
+
+Bytes withPalettesSwapped(Bytes bytes, int a, int b) {
+    const Bytes before = bytes;
+    for (int m = 0; m < 16; ++m) {
+        for (int k = 0; k < 4; ++k) {
+            bytes[entryAt(16 * a + m) + k] = before[entryAt(16 * b + m) + k];
+            bytes[entryAt(16 * b + m) + k] = before[entryAt(16 * a + m) + k];
+        }
+    }
+    return bytes;
+}
+
+Bytes withBandMoved(const Bytes& bytes, bool toNew) {
+    Bytes moved = bytes;
+    for (int row = 0; row < 232; ++row) {
+        const int from =
+            toNew ? (row < 32 ? row + 200 : row - 32) : (row < 200 ? row + 32 : row - 200);
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(pixelOffset(from, 0)), 256,
+                    moved.begin() + static_cast<std::ptrdiff_t>(pixelOffset(row, 0)));
+    }
+    return moved;
 }
 
 PlainCounts plainEntryCounts(const Bytes& bytes) {

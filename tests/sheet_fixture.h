@@ -43,6 +43,31 @@ Bytes makeSheet();
 // A valid Sheet whose pixel bytes are all `pixel`.
 Bytes makeUniformSheet(std::uint8_t pixel);
 
+// The expected bytes of the edits, for the core's suites and the window's alike, computed with
+// the layout's numbers written out and never with the code's constants: the colour table at
+// byte 54, four bytes an entry (blue, green, red, reserved), sixteen entries a palette; the
+// pixel bytes from byte 1078, 256 a stored row, the picture's bottom row first.
+
+// Where colour-table entry `entry` starts in a Sheet's bytes.
+std::size_t entryAt(int entry);
+// Where entry m of palette index `palette` starts.
+std::size_t entryAt(int palette, int m);
+// Where the pixel byte of stored row `row` and column `column` lies.
+std::size_t pixelOffset(int row, int column);
+// The bytes of `text` as a file holds them.
+Bytes textBytes(const std::string& text);
+// `bytes` with every pixel on palette index `sprite` (0-15), its colour within the palette kept,
+// except the portrait block (columns 80-127 of the 32 stored rows from `blockRow`: 0 in the new
+// layout, 200 in the old) on palette index `portrait`.
+Bytes withPalettesOn(Bytes bytes, int sprite, int portrait, int blockRow);
+// `bytes` with palette index `to` holding all four bytes of each entry of palette index `from`.
+Bytes withPaletteCopied(Bytes bytes, int from, int to);
+// `bytes` with palette indexes `a` and `b` exchanged, all four bytes of each entry.
+Bytes withPalettesSwapped(Bytes bytes, int a, int b);
+// `bytes` with the portrait band moved from stored rows 200-231 to rows 0-31 and rows 0-199 to
+// 32-231 (`toNew`), or back; the rows from 232 stay.
+Bytes withBandMoved(const Bytes& bytes, bool toNew);
+
 // Pixels per colour-table entry counted one pixel at a time with the layout's numbers written
 // out: over the whole sheet, and within the portrait block (columns 80-127) of the old layout
 // (stored rows 200-231) and of the new one (stored rows 0-31).

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -17,22 +18,10 @@ using namespace fixture;
 
 using SheetPreviewTest = FeatureTest;
 
-// Palette 2's colours over palette 5, computed from the layout: entries 16-31 to 64-79.
-Bytes withPaletteCopied(Bytes bytes) {
-    for (int m = 0; m < 16; ++m) {
-        for (int b = 0; b < 4; ++b) {
-            bytes[entryAt(64 + m) + b] = bytes[entryAt(16 + m) + b];
-        }
-    }
-    return bytes;
-}
-
+// Palette 2's colours over palette 5, as the fixture computes them from the layout.
 const sheet::SheetEdit copyTwoToFive([](std::span<std::uint8_t> bytes, sheet::SheetEdit::Scratch) {
-    for (int m = 0; m < 16; ++m) {
-        for (int b = 0; b < 4; ++b) {
-            bytes[entryAt(64 + m) + b] = bytes[entryAt(16 + m) + b];
-        }
-    }
+    const Bytes copied = withPaletteCopied(Bytes(bytes.begin(), bytes.end()), 1, 4);
+    std::copy(copied.begin(), copied.end(), bytes.begin());
 });
 
 TEST_F(SheetPreviewTest, ThePictureOfABytesImageFollowsTheLayout) {
@@ -45,15 +34,15 @@ TEST_F(SheetPreviewTest, ThePictureOfABytesImageFollowsTheLayout) {
 TEST_F(SheetPreviewTest, APreviewShowsTheChangeWritesNothingAndEscPutsBackTheSheet) {
     const Bytes before = makeSheet();
     loadSheet(before, "hero.bmp");
-    const auto inode = inodeOf(m_path);
+    const auto inode = fileIdOf(m_path);
     ui::SheetPreview& preview = m_form->sheetPreview();
 
     ASSERT_TRUE(preview.show(copyTwoToFive));
     EXPECT_TRUE(preview.active());
-    EXPECT_TRUE(shows(withPaletteCopied(before)));
+    EXPECT_TRUE(shows(withPaletteCopied(before, 1, 4)));
     EXPECT_EQ(m_form->windowTitle(), QString::fromUtf8("Spritesheet Editor Beta — preview"));
     EXPECT_EQ(onDisk(), before);
-    EXPECT_EQ(inodeOf(m_path), inode);
+    EXPECT_EQ(fileIdOf(m_path), inode);
     EXPECT_FALSE(m_form->undoActions().history().canUndo());
 
     keys(Qt::Key_Escape, Qt::NoModifier);

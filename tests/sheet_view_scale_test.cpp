@@ -6,14 +6,15 @@
 #include <QImage>
 #include <QLabel>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <vector>
 
 #include "sheet/sample_sheet.h"
 #include "tests/feature_fixture.h"
-#include "ui/swatch_panel.h"
 #include "ui/sheet_preview.h"
+#include "ui/swatch_panel.h"
 
 namespace {
 
@@ -71,11 +72,8 @@ TEST_F(SheetViewScaleTest, EveryDevicePixelIsTheColourOfOneSheetPixel) {
 
     // A preview shows its colours the same way.
     const auto copyTwoToFive = [](std::span<std::uint8_t> bytes) {
-        for (int m = 0; m < 16; ++m) {
-            for (int b = 0; b < 4; ++b) {
-                bytes[entryAt(64 + m) + b] = bytes[entryAt(16 + m) + b];
-            }
-        }
+        const Bytes copied = withPaletteCopied(Bytes(bytes.begin(), bytes.end()), 1, 4);
+        std::copy(copied.begin(), copied.end(), bytes.begin());
     };
     Bytes previewed = before;
     copyTwoToFive(previewed);

@@ -21,14 +21,6 @@
 
 namespace {
 
-// Names each case of a parameterised test after its `name`.
-struct CaseName {
-    template <class Case>
-    std::string operator()(const testing::TestParamInfo<Case>& info) const {
-        return info.param.name;
-    }
-};
-
 using fixture::Bytes;
 
 constexpr std::size_t kSheetBytes = 126006;
@@ -103,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, FileSizeLimit,
                          testing::Values(LimitCase{"nothing_fits", 0}, LimitCase{"one_block", 4096},
                                          LimitCase{"half_a_sheet", kSheetBytes / 2},
                                          LimitCase{"one_byte_short", kSheetBytes - 1}),
-                         CaseName{});
+                         fixture::CaseName{});
 
 TEST(FileSizeLimit, ALimitThatFitsTheSheetLetsTheEditThrough) {
     fixture::TempFolder folder;
@@ -140,7 +132,7 @@ TEST_P(ReplacedSheet, KeepsItsModeBits) {
 INSTANTIATE_TEST_SUITE_P(Modes, ReplacedSheet,
                          testing::Values(ModeCase{"owner_only", 0600}, ModeCase{"shared", 0664},
                                          ModeCase{"group_read", 0640}, ModeCase{"setgid", 02640}),
-                         CaseName{});
+                         fixture::CaseName{});
 
 TEST(ReplacedSheetOwner, KeepsTheOwnerAndGroupWhereTheProcessMay) {
     if (geteuid() != 0) {

@@ -163,14 +163,14 @@ TEST_F(Swatches, DragFromPalette3ToPalette8CopiesOnlyThoseSixtyFourBytes) {
 TEST_F(Swatches, PaletteCopiedOntoItselfRewritesTheFileUnchanged) {
     const Bytes before = fixture::makeSheet();
     const std::string path = loadSheet(before);
-    const auto inode = fixture::inodeOf(path);
+    const auto inode = fixture::fileIdOf(path);
 
     press(right(), {5, 0});
     release(right(), {5, 23});
     ASSERT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
     EXPECT_EQ(m_state.DragSource, 8);
     EXPECT_EQ(m_state.DragTarget, 8);
-    EXPECT_NE(fixture::inodeOf(path), inode);
+    EXPECT_NE(fixture::fileIdOf(path), inode);
     EXPECT_TRUE(fixture::readBytes(path) == before);
 }
 
@@ -203,7 +203,7 @@ TEST_F(Swatches, ReleaseOutsideCopiesNothingButRefreshes) {
     changed[54 + 4 * 130] = 0x01, changed[54 + 4 * 130 + 1] = 0x02,
                      changed[54 + 4 * 130 + 2] = 0x03;
     fixture::writeBytes(path, changed);
-    const auto inode = fixture::inodeOf(path);
+    const auto inode = fixture::fileIdOf(path);
 
     for (const QPoint outside :
          {QPoint(-1, 30), QPoint(30, -1), QPoint(96, 30), QPoint(30, 192), QPoint(-200, 0)}) {
@@ -211,7 +211,7 @@ TEST_F(Swatches, ReleaseOutsideCopiesNothingButRefreshes) {
         release(right(), outside);
     }
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
-    EXPECT_EQ(fixture::inodeOf(path), inode);
+    EXPECT_EQ(fixture::fileIdOf(path), inode);
     EXPECT_TRUE(fixture::readBytes(path) == changed);
     // Entry 130 is cell 2 of Image3.
     EXPECT_EQ(right()->surface().pixel(24 + 5, 5), qRgb(0x03, 0x02, 0x01));

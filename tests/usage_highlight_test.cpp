@@ -73,7 +73,7 @@ public:
 TEST_F(UsageHighlightTest, TheEntrysPixelsStayAndTheOthersAreDimmedWithShiftTheWholePalette) {
     const Bytes before = makeSheet();
     loadSheet(before, "hero.bmp");
-    const auto inode = inodeOf(m_path);
+    const auto inode = fileIdOf(m_path);
 
     // Palette 3, colour 7 is entry 39 of Image2; entry 200 is palette 13, colour 8, on Image3.
     rest("Image2", cellCentre(39));
@@ -98,7 +98,7 @@ TEST_F(UsageHighlightTest, TheEntrysPixelsStayAndTheOthersAreDimmedWithShiftTheW
     keys(Qt::Key_Escape, Qt::NoModifier);
     EXPECT_TRUE(shows(before));
     EXPECT_EQ(onDisk(), before);
-    EXPECT_EQ(inodeOf(m_path), inode);
+    EXPECT_EQ(fileIdOf(m_path), inode);
     EXPECT_FALSE(m_form->undoActions().history().canUndo());
     EXPECT_EQ(m_form->windowTitle(), kTitle);
 }

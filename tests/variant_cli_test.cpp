@@ -10,10 +10,7 @@ namespace {
 
 using fixture::Bytes;
 
-// Expectations below use the layout's numbers directly, not the code's constants.
-std::size_t entryAt(int paletteIndex, int m) {
-    return 54 + 4 * static_cast<std::size_t>(16 * paletteIndex + m);
-}
+using fixture::entryAt;
 
 void setColour(Bytes& bytes, int paletteIndex, int m, int red, int green, int blue) {
     const std::size_t at = entryAt(paletteIndex, m);

@@ -49,7 +49,7 @@ void WindowTest::click(const char* name) {
 }
 
 QRgb entryColour(const Bytes& bytes, int entry) {
-    const std::size_t at = 54 + 4 * static_cast<std::size_t>(entry);
+    const std::size_t at = entryAt(entry);
     return qRgb(bytes[at + 2], bytes[at + 1], bytes[at]);
 }
 
@@ -57,8 +57,7 @@ QImage expectedPicture(const Bytes& bytes) {
     QImage picture(256, 488, QImage::Format_RGB32);
     for (int y = 0; y < 488; ++y) {
         for (int x = 0; x < 256; ++x) {
-            const std::uint8_t pixel =
-                bytes[1078 + 256 * static_cast<std::size_t>(487 - y) + static_cast<std::size_t>(x)];
+            const std::uint8_t pixel = bytes[pixelOffset(487 - y, x)];
             picture.setPixel(x, y, entryColour(bytes, pixel));
         }
     }
@@ -67,10 +66,6 @@ QImage expectedPicture(const Bytes& bytes) {
 
 QImage grabbed(QWidget* widget) {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-unsigned long long inodeOf(const std::string& path) {
-    return fileIdOf(path);
 }
 
 }  // namespace fixture

@@ -64,7 +64,4 @@ QRgb entryColour(const Bytes& bytes, int entry);
 // The widget as drawn, as a 32-bit RGB image.
 QImage grabbed(QWidget* widget);
 
-// The file's inode number: it changes whenever the file is written back.
-unsigned long long inodeOf(const std::string& path);
-
 }  // namespace fixture
