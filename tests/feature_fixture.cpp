@@ -15,7 +15,7 @@
 #include <QUrl>
 
 #include "ui/colour_edit.h"
-#include "ui/palette_file_menu.h"
+#include "ui/swatch_menu.h"
 #include "ui/swatch_panel.h"
 
 namespace fixture {

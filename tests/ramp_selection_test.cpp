@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "tests/feature_fixture.h"
-#include "ui/palette_file_menu.h"
 #include "ui/ramp_selection.h"
 #include "ui/sheet_preview.h"
+#include "ui/swatch_menu.h"
 #include "ui/swatch_panel.h"
 #include "ui/undo_actions.h"
 

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "sheet/working_state.h"
-#include "ui/palette_file_menu.h"
 #include "ui/sheet_preview.h"
+#include "ui/swatch_menu.h"
 
 namespace ui {
 

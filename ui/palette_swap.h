@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "sheet/working_state.h"
-#include "ui/palette_file_menu.h"
+#include "ui/swatch_menu.h"
 
 class QWidget;
 

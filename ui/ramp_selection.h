@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "sheet/working_state.h"
-#include "ui/palette_file_menu.h"
 #include "ui/sheet_preview.h"
+#include "ui/swatch_menu.h"
 
 namespace ui {
 

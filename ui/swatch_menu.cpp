@@ -1,4 +1,4 @@
-#include "ui/palette_file_menu.h"
+#include "ui/swatch_menu.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
