@@ -125,7 +125,7 @@ TEST_F(PreviewsWriteNothing, VariantSliders) {
 TEST_F(PreviewsWriteNothing, HighlightedRamp) {
     bool shownWhileOpen = false;
     Mark whileOpen{};
-    m_form->paletteFileMenu().setMenuRunner([&](QMenu& menu, const QPoint&) -> QAction* {
+    m_form->swatchMenu().setMenuRunner([&](QMenu& menu, const QPoint&) -> QAction* {
         for (QAction* action : menu.actions()) {
             if (action->text().startsWith("Ramp from")) {
                 action->hover();

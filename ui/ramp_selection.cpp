@@ -20,8 +20,7 @@ constexpr int kPalettesCells = sheet::kColoursPerPalette;
 
 RampSelection::RampSelection(QWidget& window, sheet::WorkingState& state,
                              SwatchPanel& spriteSwatches, SwatchPanel& portraitSwatches,
-                             PaletteFileMenu& menu, SheetPreview& preview,
-                             std::function<void()> refresh)
+                             SwatchMenu& menu, SheetPreview& preview, std::function<void()> refresh)
     : QObject(&window),
       m_state(state),
       m_spriteSwatches(spriteSwatches),
@@ -44,7 +43,7 @@ RampSelection::RampSelection(QWidget& window, sheet::WorkingState& state,
     }
     menu.addMenuExtension(
         [this](QMenu& shown, int paletteIndex) { return menuEntries(shown, paletteIndex); });
-    connect(&menu, &PaletteFileMenu::menuClosed, &m_preview, &SheetPreview::end);
+    connect(&menu, &SwatchMenu::menuClosed, &m_preview, &SheetPreview::end);
 }
 
 void RampSelection::pressed(const SwatchPanel& panel, Qt::MouseButton button,
@@ -103,7 +102,7 @@ void RampSelection::showMarks() {
     m_portraitSwatches.setMarkedCells(std::move(portrait));
 }
 
-std::vector<PaletteFileMenu::MenuEntry> RampSelection::menuEntries(QMenu& menu, int paletteIndex) {
+std::vector<SwatchMenu::MenuEntry> RampSelection::menuEntries(QMenu& menu, int paletteIndex) {
     if (!m_ends || !m_ends->second || m_ends->palette != paletteIndex) {
         return {};
     }

@@ -25,7 +25,7 @@ class HoverText;
 class NewVariant;
 class OutsideChangeReload;
 class ForeignSheet;
-class PaletteFileMenu;
+class SwatchMenu;
 class PaletteSwap;
 class PixelSwatchMark;
 class PixelUsage;
@@ -113,7 +113,7 @@ public:
     QAction& openAction() const { return *m_openAction; }
     UndoActions& undoActions() const { return *m_undoActions; }
     ColourEdit& colourEdit() const { return *m_colourEdit; }
-    PaletteFileMenu& paletteFileMenu() const { return *m_paletteFileMenu; }
+    SwatchMenu& swatchMenu() const { return *m_swatchMenu; }
     HoverText& hoverText() const { return *m_hoverText; }
     OutsideChangeReload& outsideChangeReload() const { return *m_outsideChangeReload; }
     SheetPreview& sheetPreview() const { return *m_sheetPreview; }
@@ -177,7 +177,7 @@ private:
     QAction* m_openAction = nullptr;
     UndoActions* m_undoActions = nullptr;
     ColourEdit* m_colourEdit = nullptr;
-    PaletteFileMenu* m_paletteFileMenu = nullptr;
+    SwatchMenu* m_swatchMenu = nullptr;
     HoverText* m_hoverText = nullptr;
     SheetDrop* m_sheetDrop = nullptr;
     OutsideChangeReload* m_outsideChangeReload = nullptr;

@@ -43,8 +43,8 @@ void TForm1::createFeatures() {
     m_foreignSheet = new ForeignSheet(*this, m_state);
     m_colourEdit =
         new ColourEdit(*this, m_state, *m_spriteSwatches, *m_portraitSwatches, run, refresh);
-    m_paletteFileMenu =
-        new PaletteFileMenu(*this, m_state, *m_spriteSwatches, *m_portraitSwatches, run, refresh);
+    m_swatchMenu =
+        new SwatchMenu(*this, m_state, *m_spriteSwatches, *m_portraitSwatches, run, refresh);
     // What the hover features know of the sheet is read again whenever it is shown again.
     m_pixelUsage = new PixelUsage(m_state, this);
     connect(this, &TForm1::aboutToShowSheet, m_pixelUsage, &PixelUsage::sheetChanged);
@@ -100,10 +100,10 @@ void TForm1::createPreviews() {
     m_dragPreview = new DragPreview(*m_sheetPreview, *m_spriteSwatches, *m_portraitSwatches, this);
     m_usageHighlight = new UsageHighlight(*m_pixelUsage, *m_sheetPreview, *m_spriteSwatches,
                                           *m_portraitSwatches, this);
-    m_newVariant = new NewVariant(*this, m_state, *m_paletteFileMenu, *m_sheetPreview, refresh);
+    m_newVariant = new NewVariant(*this, m_state, *m_swatchMenu, *m_sheetPreview, refresh);
     m_rampSelection = new RampSelection(*this, m_state, *m_spriteSwatches, *m_portraitSwatches,
-                                        *m_paletteFileMenu, *m_sheetPreview, refresh);
-    m_paletteSwap = new PaletteSwap(*this, m_state, *m_paletteFileMenu, refresh);
+                                        *m_swatchMenu, *m_sheetPreview, refresh);
+    m_paletteSwap = new PaletteSwap(*this, m_state, *m_swatchMenu, refresh);
     connect(this, &TForm1::sheetLoaded, m_rampSelection, &RampSelection::clear);
 }
 
