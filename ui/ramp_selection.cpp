@@ -11,13 +11,6 @@
 
 namespace ui {
 
-namespace {
-
-// Each palette fills sixteen cells of its panel.
-constexpr int kPalettesCells = sheet::kColoursPerPalette;
-
-}  // namespace
-
 RampSelection::RampSelection(QWidget& window, sheet::WorkingState& state,
                              SwatchPanel& spriteSwatches, SwatchPanel& portraitSwatches,
                              SwatchMenu& menu, SheetPreview& preview, std::function<void()> refresh)
@@ -71,8 +64,9 @@ void RampSelection::released(const SwatchPanel& panel, Qt::MouseButton button, Q
 }
 
 void RampSelection::pick(const Press& press) {
-    const int palette = press.panel->paletteOffset() + press.cell / kPalettesCells;
-    const int entry = press.cell % kPalettesCells;
+    const int picked = press.panel->entryOf(press.cell);
+    const int palette = picked / sheet::kColoursPerPalette;
+    const int entry = picked % sheet::kColoursPerPalette;
     if (press.modifiers.testFlag(Qt::ShiftModifier) && m_ends && m_ends->palette == palette &&
         m_ends->first != entry) {
         m_ends->second = entry;
@@ -88,18 +82,22 @@ void RampSelection::clear() {
 }
 
 void RampSelection::showMarks() {
-    std::vector<int> sprite;
-    std::vector<int> portrait;
-    if (m_ends) {
-        const int offset = m_ends->palette % (sheet::kPaletteCount / 2);
-        std::vector<int>& cells = m_ends->palette < sheet::kPaletteCount / 2 ? sprite : portrait;
-        cells.push_back(offset * kPalettesCells + m_ends->first);
-        if (m_ends->second) {
-            cells.push_back(offset * kPalettesCells + *m_ends->second);
+    // The chosen ends, on whichever panel shows their palette.
+    const auto marks = [this](const SwatchPanel& panel) {
+        std::vector<int> cells;
+        if (m_ends) {
+            const int first = m_ends->palette * sheet::kColoursPerPalette;
+            for (const std::optional<int> end :
+                 {std::optional<int>(m_ends->first), m_ends->second}) {
+                if (const auto cell = end ? panel.cellOf(first + *end) : std::nullopt) {
+                    cells.push_back(*cell);
+                }
+            }
         }
-    }
-    m_spriteSwatches.setMarkedCells(std::move(sprite));
-    m_portraitSwatches.setMarkedCells(std::move(portrait));
+        return cells;
+    };
+    m_spriteSwatches.setMarkedCells(marks(m_spriteSwatches));
+    m_portraitSwatches.setMarkedCells(marks(m_portraitSwatches));
 }
 
 std::vector<SwatchMenu::MenuEntry> RampSelection::menuEntries(QMenu& menu, int paletteIndex) {

@@ -199,19 +199,15 @@ void TForm1::dropOnPalette(const SwatchPanel& panel, QPoint point,
 void TForm1::RefreshSwatches() {
     emit aboutToShowSheet();
     sheet::readColourTable(m_state);
-    const std::uint8_t* table = m_state.WorkBuffer.data();
     // A file of another layout shows the table its reader decoded, never bytes 54-1077.
     const auto decoded = m_foreignSheet->decodedColours();
-    const auto colourOf = [table, &decoded](int entry) {
+    for (SwatchPanel* panel : {m_spriteSwatches, m_portraitSwatches}) {
         if (decoded) {
-            return (*decoded)[static_cast<std::size_t>(entry)];
+            panel->drawColours(
+                [&decoded](int entry) { return (*decoded)[static_cast<std::size_t>(entry)]; });
+        } else {
+            panel->drawColourTable(m_state.WorkBuffer.data());
         }
-        const std::uint8_t* at = table + sheet::entryOffset(entry);
-        return qRgb(at[sheet::kRedByte], at[sheet::kGreenByte], at[sheet::kBlueByte]);
-    };
-    for (int i = 0; i < SwatchPanel::kEntriesPerPanel; ++i) {
-        m_spriteSwatches->drawCell(i, colourOf(i));
-        m_portraitSwatches->drawCell(i, colourOf(SwatchPanel::kEntriesPerPanel + i));
     }
 }
 
