@@ -4,8 +4,11 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "sheet/working_state.h"
 
@@ -132,6 +135,10 @@ signals:
     void sheetLoaded();
     // The view or the swatches are about to be drawn again from the file.
     void aboutToShowSheet();
+    // An edit wrote the loaded sheet: its file's bytes before and after the edit, `size` each.
+    void sheetEdited(const std::uint8_t* before, const std::uint8_t* after, std::size_t size);
+    // The window wrote these bytes to the loaded sheet: an edit, an undo, a redo or a rewrite.
+    void sheetWritten(const std::vector<std::uint8_t>& bytes);
 
 protected:
     void showEvent(QShowEvent* event) override;

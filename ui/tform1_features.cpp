@@ -39,7 +39,11 @@ void TForm1::createFeatures() {
     connect(m_openAction, &QAction::triggered, this,
             [this] { runHandler([this] { chooseAndLoadSheet(); }); });
 
-    m_undoActions = new UndoActions(*this, m_state, run, refresh);
+    m_undoActions =
+        new UndoActions(*this, m_state, run, [this](const std::vector<std::uint8_t>& bytes) {
+            emit sheetWritten(bytes);
+            RefreshSwatches();
+        });
     m_foreignSheet = new ForeignSheet(*this, m_state);
     m_colourEdit =
         new ColourEdit(*this, m_state, *m_spriteSwatches, *m_portraitSwatches, run, refresh);
@@ -60,10 +64,11 @@ void TForm1::createFeatures() {
         RefreshSwatches();
     });
 
+    // What the window tells its features of the sheet: loaded, edited, written.
     connect(this, &TForm1::sheetLoaded, m_undoActions, &UndoActions::sheetLoaded);
     connect(this, &TForm1::sheetLoaded, m_outsideChangeReload, &OutsideChangeReload::sheetLoaded);
-    connect(m_undoActions, &UndoActions::sheetWritten, m_outsideChangeReload,
-            &OutsideChangeReload::wroteSheet);
+    connect(this, &TForm1::sheetEdited, m_undoActions, &UndoActions::recordEdit);
+    connect(this, &TForm1::sheetWritten, m_outsideChangeReload, &OutsideChangeReload::sheetWritten);
     createPreviews();
 }
 
