@@ -60,6 +60,8 @@ class UsageHighlight;
 //   standard             m_defaultDemoButton     "Create default demo sprites"
 //   Custom               m_customDemoButton      "Custom demo sprite"
 //   CheckBox1            m_oldPortraitBox        "Old tavrel portrait palette"
+// "Portait" and "tavrel" are the captions' own spelling, kept as the window has always shown
+// them: do not correct them.
 class TForm1 : public QWidget {
     Q_OBJECT
 
