@@ -52,48 +52,34 @@ TEST(SwatchPanel, KeepsWhatWasDrawnUntilDrawnOver) {
     EXPECT_EQ(panel.surface().pixel(59, 11), qRgb(7, 7, 7));
 }
 
-TEST(SwatchPanel, MapsPointsToPaletteRowsInsideTheGridOnly) {
-    const struct {
-        QPoint at;
-        std::optional<int> row;
-    } cases[] = {
-        {{0, 0}, 0},
-        {{95, 23}, 0},
-        {{0, 24}, 1},
-        {{50, 50}, 2},
-        {{95, 191}, 7},
-        {{96, 0}, std::nullopt},
-        {{0, 192}, std::nullopt},
-        {{-1, 10}, std::nullopt},
-        {{10, -1}, std::nullopt},
-        {{200, 300}, std::nullopt},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ui::SwatchPanel::paletteRowAt(c.at), c.row) << c.at.x() << "," << c.at.y();
-    }
-}
-
-TEST(SwatchPanel, MapsPointsCellsAndEntriesOfEachPanel) {
+TEST(SwatchPanel, MapsPointsToPaletteRowsCellsAndEntriesInsideTheGridOnly) {
     const ui::SwatchPanel sprites(0);
     const ui::SwatchPanel portraits(8);
     // Cell (row div 12) * 8 + (column div 12); the right panel's cells show entries 128-255.
     const struct {
         QPoint at;
+        std::optional<int> row;
         std::optional<int> cell;
     } cases[] = {
-        {{0, 0}, 0},
-        {{11, 11}, 0},
-        {{12, 0}, 1},
-        {{95, 0}, 7},
-        {{0, 12}, 8},
-        {{40, 50}, 35},
-        {{95, 191}, 127},
-        {{96, 0}, std::nullopt},
-        {{0, 192}, std::nullopt},
-        {{-1, 5}, std::nullopt},
+        {{0, 0}, 0, 0},
+        {{11, 11}, 0, 0},
+        {{12, 0}, 0, 1},
+        {{95, 0}, 0, 7},
+        {{0, 12}, 0, 8},
+        {{95, 23}, 0, 15},
+        {{0, 24}, 1, 16},
+        {{40, 50}, 2, 35},
+        {{50, 50}, 2, 36},
+        {{95, 191}, 7, 127},
+        {{96, 0}, std::nullopt, std::nullopt},
+        {{0, 192}, std::nullopt, std::nullopt},
+        {{-1, 10}, std::nullopt, std::nullopt},
+        {{10, -1}, std::nullopt, std::nullopt},
+        {{200, 300}, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.at.x()) + "," + std::to_string(c.at.y()));
+        EXPECT_EQ(ui::SwatchPanel::paletteRowAt(c.at), c.row);
         EXPECT_EQ(ui::SwatchPanel::cellAt(c.at), c.cell);
         EXPECT_EQ(sprites.entryAt(c.at), c.cell);
         EXPECT_EQ(portraits.entryAt(c.at), c.cell ? std::optional<int>(128 + *c.cell) : c.cell);
@@ -102,6 +88,11 @@ TEST(SwatchPanel, MapsPointsCellsAndEntriesOfEachPanel) {
             EXPECT_EQ(ui::SwatchPanel::cellRect(*c.cell).size(), QSize(12, 12));
         }
     }
+}
+
+TEST(SwatchPanel, KnowsWhichOfItsCellsShowsAnEntry) {
+    const ui::SwatchPanel sprites(0);
+    const ui::SwatchPanel portraits(8);
     EXPECT_EQ(sprites.cellOf(0), 0);
     EXPECT_EQ(sprites.cellOf(127), 127);
     EXPECT_EQ(sprites.cellOf(128), std::nullopt);
