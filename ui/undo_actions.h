@@ -16,7 +16,8 @@ namespace ui {
 
 // Undo and redo of the window's edits, as two actions of the window with the platform's keys
 // (and both Ctrl+Y and Ctrl+Shift+Z for redo), each enabled while the history has a step for it.
-// Every edit reaches the history through recordEdit(), which the window calls for each one.
+// Every edit reaches the history through recordEdit(), which the window's sheetEdited signal
+// calls for each one.
 class UndoActions : public QObject {
     Q_OBJECT
 
