@@ -38,11 +38,8 @@ constexpr int kTipBelowPointer = 16;
 // The window as the pointer resting on a swatch leaves it, the tooltip drawn where it shows.
 QPixmap highlightShot(ui::TForm1& form) {
     ui::SwatchPanel& panel = form.spriteSwatches();
-    const QPoint at(
-        ui::SwatchPanel::kCellSize * (kHighlightedCell % ui::SwatchPanel::kCellsPerRow) +
-            kCellMiddle,
-        ui::SwatchPanel::kCellSize * (kHighlightedCell / ui::SwatchPanel::kCellsPerRow) +
-            kCellMiddle);
+    const QPoint at =
+        ui::SwatchPanel::cellRect(kHighlightedCell).topLeft() + QPoint(kCellMiddle, kCellMiddle);
     QHelpEvent rest(QEvent::ToolTip, at, panel.mapToGlobal(at));
     QApplication::sendEvent(&panel, &rest);
     QApplication::processEvents();

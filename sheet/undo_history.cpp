@@ -38,28 +38,20 @@ void UndoHistory::record(const std::string& path, std::vector<std::uint8_t> befo
     m_lastWritten = m_undo.back().after;
 }
 
-bool UndoHistory::undo(WorkingState& state) {
-    if (m_undo.empty()) {
+bool UndoHistory::step(WorkingState& state, Direction direction) {
+    const bool back = direction == Direction::Back;
+    std::deque<Step>& from = back ? m_undo : m_redo;
+    std::deque<Step>& to = back ? m_redo : m_undo;
+    // Back, the file holds a step's after and gets its before; forward, the other way round.
+    std::vector<std::uint8_t> Step::*const held = back ? &Step::after : &Step::before;
+    std::vector<std::uint8_t> Step::*const written = back ? &Step::before : &Step::after;
+    if (from.empty()) {
         return false;
     }
-    restore(state, m_undo.back().after, m_undo.back().before);
-    m_redo.push_back(std::move(m_undo.back()));
-    m_undo.pop_back();
-    m_lastWritten = m_redo.back().before;
-    if (state.ReloadSheetView) {
-        state.ReloadSheetView();
-    }
-    return true;
-}
-
-bool UndoHistory::redo(WorkingState& state) {
-    if (m_redo.empty()) {
-        return false;
-    }
-    restore(state, m_redo.back().before, m_redo.back().after);
-    m_undo.push_back(std::move(m_redo.back()));
-    m_redo.pop_back();
-    m_lastWritten = m_undo.back().after;
+    restore(state, from.back().*held, from.back().*written);
+    to.push_back(std::move(from.back()));
+    from.pop_back();
+    m_lastWritten = to.back().*written;
     if (state.ReloadSheetView) {
         state.ReloadSheetView();
     }

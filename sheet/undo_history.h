@@ -19,6 +19,9 @@ class UndoHistory {
 public:
     static constexpr std::size_t kDepth = 100;
 
+    // Which way a step goes: back is an undo, forward a redo.
+    enum class Direction { Back, Forward };
+
     // Forgets every step; a freshly loaded Sheet has nothing to undo.
     void clear();
 
@@ -35,12 +38,13 @@ public:
     std::size_t undoSteps() const { return m_undo.size(); }
     std::size_t redoSteps() const { return m_redo.size(); }
 
-    // Writes the bytes from before the last step to SheetPath and reloads the sheet view; false
-    // when there is nothing to undo. Throws SheetError, and forgets every step, when the file no
-    // longer holds the step's bytes; a failing file step throws and keeps the history.
-    bool undo(WorkingState& state);
-    // The same for the last undone step, forward.
-    bool redo(WorkingState& state);
+    // Back: writes the bytes from before the last step to SheetPath and reloads the sheet view;
+    // false when there is nothing to undo. Forward: the same for the last undone step. Throws
+    // SheetError, and forgets every step, when the file no longer holds the step's bytes; a
+    // failing file step throws and keeps the history.
+    bool step(WorkingState& state, Direction direction);
+    bool undo(WorkingState& state) { return step(state, Direction::Back); }
+    bool redo(WorkingState& state) { return step(state, Direction::Forward); }
 
     // The bytes this history last wrote or recorded as written; empty before the first step.
     const std::vector<std::uint8_t>& lastWritten() const { return m_lastWritten; }
@@ -57,7 +61,7 @@ private:
 
     std::string m_path;
     std::deque<Step> m_undo;
-    std::vector<Step> m_redo;
+    std::deque<Step> m_redo;
     std::vector<std::uint8_t> m_lastWritten;
 };
 

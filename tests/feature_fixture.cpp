@@ -15,7 +15,7 @@
 #include <QUrl>
 
 #include "ui/colour_edit.h"
-#include "ui/palette_file_menu.h"
+#include "ui/swatch_menu.h"
 #include "ui/swatch_panel.h"
 
 namespace fixture {
@@ -52,12 +52,12 @@ FeatureTest::FeatureTest() {
             m_initialColours.push_back(initial);
             return m_nextColour;
         });
-    m_form->paletteFileMenu().setPaletteFileChooser(
+    m_form->swatchMenu().setPaletteFileChooser(
         [this](QWidget*, const QString& title, const QString&, bool forWriting) {
             m_fileAsked << title + (forWriting ? " (write)" : " (read)");
             return m_nextFile;
         });
-    m_form->paletteFileMenu().setMenuRunner([this](QMenu& menu, const QPoint&) -> QAction* {
+    m_form->swatchMenu().setMenuRunner([this](QMenu& menu, const QPoint&) -> QAction* {
         QStringList texts;
         QAction* picked = nullptr;
         for (QAction* action : menu.actions()) {

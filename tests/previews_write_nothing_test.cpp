@@ -14,8 +14,8 @@
 #include "tests/feature_fixture.h"
 #include "ui/button_preview.h"
 #include "ui/new_variant.h"
-#include "ui/palette_file_menu.h"
 #include "ui/sheet_preview.h"
+#include "ui/swatch_menu.h"
 #include "ui/swatch_panel.h"
 #include "ui/undo_actions.h"
 #include "ui/variant_dialog.h"
@@ -130,7 +130,7 @@ TEST_F(PreviewsWriteNothing, VariantSliders) {
 TEST_F(PreviewsWriteNothing, HighlightedRamp) {
     bool shownWhileOpen = false;
     Mark whileOpen{};
-    m_form->paletteFileMenu().setMenuRunner([&](QMenu& menu, const QPoint&) -> QAction* {
+    m_form->swatchMenu().setMenuRunner([&](QMenu& menu, const QPoint&) -> QAction* {
         for (QAction* action : menu.actions()) {
             if (action->text().startsWith("Ramp from")) {
                 action->hover();

@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "tests/feature_fixture.h"
-#include "ui/palette_file_menu.h"
 #include "ui/ramp_selection.h"
 #include "ui/sheet_preview.h"
+#include "ui/swatch_menu.h"
 #include "ui/swatch_panel.h"
 #include "ui/undo_actions.h"
 
@@ -40,7 +40,7 @@ class RampSelectionTest : public FeatureTest {
 protected:
     RampSelectionTest() {
         // The ramp entry is highlighted before it is picked, as the pointer passes over it.
-        m_form->paletteFileMenu().setMenuRunner([this](QMenu& menu, const QPoint&) -> QAction* {
+        m_form->swatchMenu().setMenuRunner([this](QMenu& menu, const QPoint&) -> QAction* {
             QStringList texts;
             QAction* picked = nullptr;
             for (QAction* action : menu.actions()) {

@@ -52,25 +52,77 @@ TEST(SwatchPanel, KeepsWhatWasDrawnUntilDrawnOver) {
     EXPECT_EQ(panel.surface().pixel(59, 11), qRgb(7, 7, 7));
 }
 
-TEST(SwatchPanel, MapsPointsToPaletteRowsInsideTheGridOnly) {
+TEST(SwatchPanel, MapsPointsToPaletteRowsCellsAndEntriesInsideTheGridOnly) {
+    const ui::SwatchPanel sprites(0);
+    const ui::SwatchPanel portraits(8);
+    // Cell (row div 12) * 8 + (column div 12); the right panel's cells show entries 128-255.
     const struct {
         QPoint at;
         std::optional<int> row;
+        std::optional<int> cell;
     } cases[] = {
-        {{0, 0}, 0},
-        {{95, 23}, 0},
-        {{0, 24}, 1},
-        {{50, 50}, 2},
-        {{95, 191}, 7},
-        {{96, 0}, std::nullopt},
-        {{0, 192}, std::nullopt},
-        {{-1, 10}, std::nullopt},
-        {{10, -1}, std::nullopt},
-        {{200, 300}, std::nullopt},
+        {{0, 0}, 0, 0},
+        {{11, 11}, 0, 0},
+        {{12, 0}, 0, 1},
+        {{95, 0}, 0, 7},
+        {{0, 12}, 0, 8},
+        {{95, 23}, 0, 15},
+        {{0, 24}, 1, 16},
+        {{40, 50}, 2, 35},
+        {{50, 50}, 2, 36},
+        {{95, 191}, 7, 127},
+        {{96, 0}, std::nullopt, std::nullopt},
+        {{0, 192}, std::nullopt, std::nullopt},
+        {{-1, 10}, std::nullopt, std::nullopt},
+        {{10, -1}, std::nullopt, std::nullopt},
+        {{200, 300}, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ui::SwatchPanel::paletteRowAt(c.at), c.row) << c.at.x() << "," << c.at.y();
+        SCOPED_TRACE(std::to_string(c.at.x()) + "," + std::to_string(c.at.y()));
+        EXPECT_EQ(ui::SwatchPanel::paletteRowAt(c.at), c.row);
+        EXPECT_EQ(ui::SwatchPanel::cellAt(c.at), c.cell);
+        EXPECT_EQ(sprites.entryAt(c.at), c.cell);
+        EXPECT_EQ(portraits.entryAt(c.at), c.cell ? std::optional<int>(128 + *c.cell) : c.cell);
+        if (c.cell) {
+            EXPECT_TRUE(ui::SwatchPanel::cellRect(*c.cell).contains(c.at));
+            EXPECT_EQ(ui::SwatchPanel::cellRect(*c.cell).size(), QSize(12, 12));
+        }
     }
+}
+
+TEST(SwatchPanel, KnowsWhichOfItsCellsShowsAnEntry) {
+    const ui::SwatchPanel sprites(0);
+    const ui::SwatchPanel portraits(8);
+    EXPECT_EQ(sprites.cellOf(0), 0);
+    EXPECT_EQ(sprites.cellOf(127), 127);
+    EXPECT_EQ(sprites.cellOf(128), std::nullopt);
+    EXPECT_EQ(portraits.cellOf(127), std::nullopt);
+    EXPECT_EQ(portraits.cellOf(128), 0);
+    EXPECT_EQ(portraits.cellOf(255), 127);
+}
+
+TEST(SwatchPanel, DrawsTheColourTableOfItsHalfAndRedrawsAnEarlierSurface) {
+    // Entry e of the table: blue e, green 255 - e, red e / 2, reserved 0xEE (not shown).
+    std::vector<std::uint8_t> bytes(1078);
+    for (int e = 0; e < 256; ++e) {
+        bytes[54 + 4 * e] = static_cast<std::uint8_t>(e);
+        bytes[54 + 4 * e + 1] = static_cast<std::uint8_t>(255 - e);
+        bytes[54 + 4 * e + 2] = static_cast<std::uint8_t>(e / 2);
+        bytes[54 + 4 * e + 3] = 0xEE;
+    }
+    ui::SwatchPanel portraits(8);
+    portraits.drawColourTable(bytes.data());
+    for (const int cell : {0, 9, 127}) {
+        const int e = 128 + cell;
+        EXPECT_EQ(portraits.surface().pixel(12 * (cell % 8) + 3, 12 * (cell / 8) + 9),
+                  qRgb(e / 2, 255 - e, e))
+            << cell;
+    }
+    EXPECT_EQ(portraits.surface().pixel(0, 192), qRgb(255, 255, 255));
+
+    ui::SwatchPanel copy(8);
+    copy.drawCellsFrom(portraits.surface());
+    EXPECT_EQ(copy.surface(), portraits.surface());
 }
 
 TEST(SwatchPanel, ReportsPressesAndReleasesWithPanelRelativePoints) {

@@ -4,10 +4,12 @@
 #include <QKeySequence>
 #include <QTest>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/feature_fixture.h"
 #include "ui/swatch_panel.h"
+#include "ui/tform1.h"
 #include "ui/undo_actions.h"
 
 namespace {
@@ -81,6 +83,36 @@ TEST_F(UndoActionsTest, UndoRefusesAndForgetsAfterAnOutsideChange) {
     keys(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(m_messages.size(), 1);
     EXPECT_EQ(onDisk(), outside);
+}
+
+TEST_F(UndoActionsTest, TheWindowTellsEveryEditAndEveryWriteWithTheFilesBytes) {
+    loadSheet(makeSheet(), "hero.bmp");
+    std::vector<std::pair<Bytes, Bytes>> edited;
+    std::vector<Bytes> written;
+    QObject::connect(m_form.get(), &ui::TForm1::sheetEdited,
+                     [&](const std::uint8_t* before, const std::uint8_t* after, std::size_t size) {
+                         edited.emplace_back(Bytes(before, before + size),
+                                             Bytes(after, after + size));
+                     });
+    QObject::connect(m_form.get(), &ui::TForm1::sheetWritten,
+                     [&](const Bytes& bytes) { written.push_back(bytes); });
+
+    const Bytes loaded = onDisk();
+    click("palette3");
+    const Bytes afterEdit = onDisk();
+    undoKey();
+    keys(Qt::Key_Y, Qt::ControlModifier);
+    ASSERT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
+
+    // One edit; an undo and a redo write the file too, but are no edits.
+    ASSERT_EQ(edited.size(), 1U);
+    EXPECT_EQ(edited[0].first, loaded);
+    EXPECT_EQ(edited[0].second, afterEdit);
+    ASSERT_EQ(written.size(), 3U);
+    EXPECT_EQ(written[0], afterEdit);
+    EXPECT_EQ(written[1], loaded);
+    EXPECT_EQ(written[2], afterEdit);
+    EXPECT_EQ(onDisk(), afterEdit);
 }
 
 TEST_F(UndoActionsTest, LoadingStartsAnEmptyHistory) {

@@ -9,7 +9,7 @@
 #include "sheet/palette_edits.h"
 #include "sheet/sheet_check.h"
 #include "sheet/sheet_layout.h"
-#include "ui/hover_text.h"
+#include "ui/entry_name.h"
 #include "ui/swatch_panel.h"
 
 namespace ui {
@@ -46,7 +46,7 @@ void ColourEdit::setColourChooser(ColourChooser chooser) {
 void ColourEdit::watchDoubleClicks(SwatchPanel& panel) {
     connect(&panel, &SwatchPanel::mouseDoubleClicked, this,
             [this, &panel](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint point) {
-                const auto entry = swatchEntryAt(panel.paletteOffset(), point);
+                const auto entry = panel.entryAt(point);
                 if (button != Qt::LeftButton || !entry || m_state.SheetPath.empty()) {
                     return;
                 }
@@ -56,8 +56,7 @@ void ColourEdit::watchDoubleClicks(SwatchPanel& panel) {
 
 void ColourEdit::editColour(int entry) {
     const std::vector<std::uint8_t> bytes = sheet::checkedSheetCopy(m_state);
-    const std::uint8_t* at = bytes.data() + sheet::entryOffset(entry);
-    const QColor initial(at[sheet::kRedByte], at[sheet::kGreenByte], at[sheet::kBlueByte]);
+    const QColor initial(entryColour(bytes.data() + sheet::entryOffset(entry)));
     if (!m_chooser) {
         return;
     }

@@ -13,6 +13,7 @@
 #include "sheet/sheet_layout.h"
 #include "ui/open_picture_dialog.h"
 #include "ui/sheet_access.h"
+#include "ui/swatch_panel.h"
 
 namespace ui {
 
@@ -105,8 +106,7 @@ std::optional<std::array<QRgb, 256>> ForeignSheet::decodedColours() {
         const sheet::BmpPicture picture = sheet::readBmp(m_state.SheetPath, file.data(), size);
         for (std::size_t e = 0; e < picture.colourCount; ++e) {
             const std::uint8_t* entry = picture.colourTable.get() + e * sheet::kEntryBytes;
-            colours[e] =
-                qRgb(entry[sheet::kRedByte], entry[sheet::kGreenByte], entry[sheet::kBlueByte]);
+            colours[e] = entryColour(entry);
         }
     } catch (const sheet::SheetError&) {
         // No colour table the reader can find: the swatches stay empty.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sheet/sheet_layout.h"
+#include "ui/entry_name.h"
 #include "ui/pixel_usage.h"
 #include "ui/swatch_panel.h"
 
@@ -27,13 +28,6 @@ QString translated(const char* text) {
 }
 
 }  // namespace
-
-QString entryName(int entry) {
-    return translated("Palette %1, colour %2 (entry %3)")
-        .arg(entry / sheet::kColoursPerPalette + 1)
-        .arg(entry % sheet::kColoursPerPalette)
-        .arg(entry);
-}
 
 QString swatchHoverText(int entry, const std::uint8_t* entryBytes) {
     return entryName(entry) + QStringLiteral(": #") + hexByte(entryBytes[sheet::kRedByte]) +
@@ -71,15 +65,6 @@ std::optional<std::uint8_t> pixelAt(PixelUsage& usage, QPoint point) {
     return usage.bytes()[sheet::pixelOffset(point.x(), row)];
 }
 
-std::optional<int> swatchEntryAt(int paletteOffset, QPoint point) {
-    if (!SwatchPanel::paletteRowAt(point)) {
-        return std::nullopt;
-    }
-    const int cell = point.y() / SwatchPanel::kCellSize * SwatchPanel::kCellsPerRow +
-                     point.x() / SwatchPanel::kCellSize;
-    return paletteOffset * sheet::kColoursPerPalette + cell;
-}
-
 HoverText::HoverText(QWidget& window, PixelUsage& usage, QLabel& sheetView,
                      SwatchPanel& spriteSwatches, SwatchPanel& portraitSwatches,
                      std::function<bool()> oldLayout)
@@ -97,7 +82,7 @@ HoverText::HoverText(QWidget& window, PixelUsage& usage, QLabel& sheetView,
 }
 
 std::optional<QString> HoverText::swatchToolTip(const SwatchPanel& panel, QPoint point) const {
-    const auto entry = swatchEntryAt(panel.paletteOffset(), point);
+    const auto entry = panel.entryAt(point);
     const std::vector<std::uint8_t>& bytes = m_usage.bytes();
     if (!entry || bytes.size() < sheet::kPixelDataOffset) {
         return std::nullopt;
@@ -134,9 +119,10 @@ bool HoverText::eventFilter(QObject* watched, QEvent* event) {
         area = QRect(help->pos(), QSize(1, 1));
     } else {
         text = swatchToolTip(*static_cast<SwatchPanel*>(widget), help->pos());
-        constexpr int kCell = SwatchPanel::kCellSize;
-        area =
-            QRect(help->pos().x() / kCell * kCell, help->pos().y() / kCell * kCell, kCell, kCell);
+        // One cell: moving on names the next one.
+        if (const auto cell = SwatchPanel::cellAt(help->pos())) {
+            area = SwatchPanel::cellRect(*cell);
+        }
     }
     if (text) {
         QToolTip::showText(help->globalPos(), *text, widget, area);

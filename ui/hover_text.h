@@ -24,9 +24,6 @@ QString swatchHoverText(int entry, const std::uint8_t* entryBytes);
 // block)", or ", no pixel uses it".
 QString pixelCountText(std::uint32_t pixels, std::uint32_t inBlock);
 
-// "Palette 3, colour 7 (entry 39)": the entry's name alone, as the colour dialog's title.
-QString entryName(int entry);
-
 // "x 120, y 45: palette 2, colour 11" for the pixel byte at (x, y), x counted from the left and
 // y from the top of the picture.
 QString sheetViewHoverText(int x, int y, std::uint8_t pixel);
@@ -34,10 +31,6 @@ QString sheetViewHoverText(int x, int y, std::uint8_t pixel);
 // The pixel byte of the loaded Sheet at a point of the sheet view (x from the left, y from the
 // top), or nothing outside the picture or when the file is no Sheet.
 std::optional<std::uint8_t> pixelAt(PixelUsage& usage, QPoint point);
-
-// The colour-table entry whose cell lies under a point of the swatch panel that starts at
-// palette index `paletteOffset` (0 or 8), or nothing outside the grid.
-std::optional<int> swatchEntryAt(int paletteOffset, QPoint point);
 
 // Shows, over the swatches and the sheet view, what lies under the pointer in the loaded sheet,
 // from what PixelUsage last read of it: a swatch's entry, its colour and how many pixels use it

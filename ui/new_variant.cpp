@@ -9,7 +9,7 @@
 
 namespace ui {
 
-NewVariant::NewVariant(QWidget& window, sheet::WorkingState& state, PaletteFileMenu& menu,
+NewVariant::NewVariant(QWidget& window, sheet::WorkingState& state, SwatchMenu& menu,
                        SheetPreview& preview, std::function<void()> refresh)
     : QObject(&window),
       m_window(window),
@@ -19,7 +19,7 @@ NewVariant::NewVariant(QWidget& window, sheet::WorkingState& state, PaletteFileM
       m_runner([](VariantDialog& dialog) { return dialog.exec(); }) {
     menu.addMenuExtension([this](QMenu& shown, int paletteIndex) {
         QAction* action = shown.addAction(tr("New variant of palette %1…").arg(paletteIndex + 1));
-        return std::vector<PaletteFileMenu::MenuEntry>{
+        return std::vector<SwatchMenu::MenuEntry>{
             {action, [this, paletteIndex] { makeVariant(paletteIndex); }}};
     });
 }

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "sheet/working_state.h"
-#include "ui/palette_file_menu.h"
 #include "ui/sheet_preview.h"
+#include "ui/swatch_menu.h"
 
 namespace ui {
 
@@ -21,8 +21,8 @@ public:
     using DialogRunner = std::function<int(VariantDialog& dialog)>;
 
     // `refresh` redraws the swatches after the edit.
-    NewVariant(QWidget& window, sheet::WorkingState& state, PaletteFileMenu& menu,
-               SheetPreview& preview, std::function<void()> refresh);
+    NewVariant(QWidget& window, sheet::WorkingState& state, SwatchMenu& menu, SheetPreview& preview,
+               std::function<void()> refresh);
 
     // A modal dialog unless replaced.
     void setDialogRunner(DialogRunner runner);

@@ -24,7 +24,7 @@ void OutsideChangeReload::sheetLoaded() {
     m_watcher->watch(fromNativePath(m_state.SheetPath));
 }
 
-void OutsideChangeReload::wroteSheet(const std::vector<std::uint8_t>& bytes) {
+void OutsideChangeReload::sheetWritten(const std::vector<std::uint8_t>& bytes) {
     m_known = bytes;
     // The safe write-back put a new file in the old one's place.
     m_watcher->rearm();

@@ -29,7 +29,7 @@ public:
     // take its bytes as known.
     void sheetLoaded();
     // The window itself wrote `bytes` to the sheet.
-    void wroteSheet(const std::vector<std::uint8_t>& bytes);
+    void sheetWritten(const std::vector<std::uint8_t>& bytes);
 
     // The file being watched; empty before the first load.
     QString watchedPath() const;

@@ -21,7 +21,7 @@ std::optional<int> askPalette(QWidget* parent, int number) {
 
 }  // namespace
 
-PaletteSwap::PaletteSwap(QWidget& window, sheet::WorkingState& state, PaletteFileMenu& menu,
+PaletteSwap::PaletteSwap(QWidget& window, sheet::WorkingState& state, SwatchMenu& menu,
                          std::function<void()> refresh)
     : QObject(&window),
       m_window(window),
@@ -30,7 +30,7 @@ PaletteSwap::PaletteSwap(QWidget& window, sheet::WorkingState& state, PaletteFil
       m_chooser(askPalette) {
     menu.addMenuExtension([this](QMenu& shown, int paletteIndex) {
         QAction* swap = shown.addAction(tr("Swap with palette…"));
-        return std::vector<PaletteFileMenu::MenuEntry>{
+        return std::vector<SwatchMenu::MenuEntry>{
             {swap, [this, paletteIndex] { swapWithChosen(paletteIndex); }}};
     });
 }

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "sheet/working_state.h"
-#include "ui/palette_file_menu.h"
+#include "ui/swatch_menu.h"
 
 class QWidget;
 
@@ -22,7 +22,7 @@ public:
     using PaletteChooser = std::function<std::optional<int>(QWidget* parent, int number)>;
 
     // `refresh` redraws the swatches after the swap.
-    PaletteSwap(QWidget& window, sheet::WorkingState& state, PaletteFileMenu& menu,
+    PaletteSwap(QWidget& window, sheet::WorkingState& state, SwatchMenu& menu,
                 std::function<void()> refresh);
 
     // A number dialog unless replaced.

@@ -25,11 +25,8 @@ void PixelSwatchMark::pointAt(QPoint point) {
         clear();
         return;
     }
-    const int entry = *pixel;
-    const bool sprite = entry < SwatchPanel::kEntriesPerPanel;
-    const int cell = entry % SwatchPanel::kEntriesPerPanel;
-    m_spriteSwatches.setPointedCell(sprite ? std::optional<int>(cell) : std::nullopt);
-    m_portraitSwatches.setPointedCell(sprite ? std::nullopt : std::optional<int>(cell));
+    m_spriteSwatches.setPointedCell(m_spriteSwatches.cellOf(*pixel));
+    m_portraitSwatches.setPointedCell(m_portraitSwatches.cellOf(*pixel));
 }
 
 void PixelSwatchMark::clear() {

@@ -11,17 +11,9 @@
 
 namespace ui {
 
-namespace {
-
-// Each palette fills sixteen cells of its panel.
-constexpr int kPalettesCells = sheet::kColoursPerPalette;
-
-}  // namespace
-
 RampSelection::RampSelection(QWidget& window, sheet::WorkingState& state,
                              SwatchPanel& spriteSwatches, SwatchPanel& portraitSwatches,
-                             PaletteFileMenu& menu, SheetPreview& preview,
-                             std::function<void()> refresh)
+                             SwatchMenu& menu, SheetPreview& preview, std::function<void()> refresh)
     : QObject(&window),
       m_state(state),
       m_spriteSwatches(spriteSwatches),
@@ -44,7 +36,7 @@ RampSelection::RampSelection(QWidget& window, sheet::WorkingState& state,
     }
     menu.addMenuExtension(
         [this](QMenu& shown, int paletteIndex) { return menuEntries(shown, paletteIndex); });
-    connect(&menu, &PaletteFileMenu::menuClosed, &m_preview, &SheetPreview::end);
+    connect(&menu, &SwatchMenu::menuClosed, &m_preview, &SheetPreview::end);
 }
 
 void RampSelection::pressed(const SwatchPanel& panel, Qt::MouseButton button,
@@ -72,8 +64,9 @@ void RampSelection::released(const SwatchPanel& panel, Qt::MouseButton button, Q
 }
 
 void RampSelection::pick(const Press& press) {
-    const int palette = press.panel->paletteOffset() + press.cell / kPalettesCells;
-    const int entry = press.cell % kPalettesCells;
+    const int picked = press.panel->entryOf(press.cell);
+    const int palette = picked / sheet::kColoursPerPalette;
+    const int entry = picked % sheet::kColoursPerPalette;
     if (press.modifiers.testFlag(Qt::ShiftModifier) && m_ends && m_ends->palette == palette &&
         m_ends->first != entry) {
         m_ends->second = entry;
@@ -89,21 +82,25 @@ void RampSelection::clear() {
 }
 
 void RampSelection::showMarks() {
-    std::vector<int> sprite;
-    std::vector<int> portrait;
-    if (m_ends) {
-        const int offset = m_ends->palette % (sheet::kPaletteCount / 2);
-        std::vector<int>& cells = m_ends->palette < sheet::kPaletteCount / 2 ? sprite : portrait;
-        cells.push_back(offset * kPalettesCells + m_ends->first);
-        if (m_ends->second) {
-            cells.push_back(offset * kPalettesCells + *m_ends->second);
+    // The chosen ends, on whichever panel shows their palette.
+    const auto marks = [this](const SwatchPanel& panel) {
+        std::vector<int> cells;
+        if (m_ends) {
+            const int first = m_ends->palette * sheet::kColoursPerPalette;
+            for (const std::optional<int> end :
+                 {std::optional<int>(m_ends->first), m_ends->second}) {
+                if (const auto cell = end ? panel.cellOf(first + *end) : std::nullopt) {
+                    cells.push_back(*cell);
+                }
+            }
         }
-    }
-    m_spriteSwatches.setMarkedCells(std::move(sprite));
-    m_portraitSwatches.setMarkedCells(std::move(portrait));
+        return cells;
+    };
+    m_spriteSwatches.setMarkedCells(marks(m_spriteSwatches));
+    m_portraitSwatches.setMarkedCells(marks(m_portraitSwatches));
 }
 
-std::vector<PaletteFileMenu::MenuEntry> RampSelection::menuEntries(QMenu& menu, int paletteIndex) {
+std::vector<SwatchMenu::MenuEntry> RampSelection::menuEntries(QMenu& menu, int paletteIndex) {
     if (!m_ends || !m_ends->second || m_ends->palette != paletteIndex) {
         return {};
     }

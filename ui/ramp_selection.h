@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "sheet/working_state.h"
-#include "ui/palette_file_menu.h"
 #include "ui/sheet_preview.h"
+#include "ui/swatch_menu.h"
 
 namespace ui {
 
@@ -23,7 +23,7 @@ class RampSelection : public QObject {
 public:
     // `refresh` redraws the swatches after the ramp.
     RampSelection(QWidget& window, sheet::WorkingState& state, SwatchPanel& spriteSwatches,
-                  SwatchPanel& portraitSwatches, PaletteFileMenu& menu, SheetPreview& preview,
+                  SwatchPanel& portraitSwatches, SwatchMenu& menu, SheetPreview& preview,
                   std::function<void()> refresh);
 
     // The selection: a palette index (0-15) and its two entries (0-15) in the order picked.
@@ -54,7 +54,7 @@ private:
     void released(const SwatchPanel& panel, Qt::MouseButton button, QPoint point);
     void pick(const Press& press);
     void showMarks();
-    std::vector<PaletteFileMenu::MenuEntry> menuEntries(QMenu& menu, int paletteIndex);
+    std::vector<SwatchMenu::MenuEntry> menuEntries(QMenu& menu, int paletteIndex);
 
     sheet::WorkingState& m_state;
     SwatchPanel& m_spriteSwatches;

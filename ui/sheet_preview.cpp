@@ -14,22 +14,6 @@
 
 namespace ui {
 
-namespace {
-
-QRgb entryRgb(const std::vector<std::uint8_t>& bytes, int entry) {
-    const std::uint8_t* at = bytes.data() + sheet::entryOffset(entry);
-    return qRgb(at[sheet::kRedByte], at[sheet::kGreenByte], at[sheet::kBlueByte]);
-}
-
-// The middle pixel of swatch cell i, whose colour stands for the whole cell.
-QPoint cellMiddle(int i) {
-    constexpr int kHalf = SwatchPanel::kCellSize / 2;
-    return {SwatchPanel::kCellSize * (i % SwatchPanel::kCellsPerRow) + kHalf,
-            SwatchPanel::kCellSize * (i / SwatchPanel::kCellsPerRow) + kHalf};
-}
-
-}  // namespace
-
 QImage sheetPicture(const std::vector<std::uint8_t>& bytes) {
     QImage picture(sheet::kSheetWidth, sheet::kSheetHeight, QImage::Format_Indexed8);
     if (bytes.size() < sheet::kSheetFileSize) {
@@ -37,7 +21,7 @@ QImage sheetPicture(const std::vector<std::uint8_t>& bytes) {
     }
     QVector<QRgb> colours(static_cast<qsizetype>(sheet::kEntryCount));
     for (int e = 0; e < static_cast<int>(sheet::kEntryCount); ++e) {
-        colours[e] = entryRgb(bytes, e);
+        colours[e] = entryColour(bytes.data() + sheet::entryOffset(e));
     }
     picture.setColorTable(colours);
     for (int y = 0; y < sheet::kSheetHeight; ++y) {
@@ -103,10 +87,8 @@ void SheetPreview::begin() {
 }
 
 void SheetPreview::drawSwatches(const std::vector<std::uint8_t>& bytes) {
-    for (int i = 0; i < SwatchPanel::kEntriesPerPanel; ++i) {
-        m_spriteSwatches.drawCell(i, entryRgb(bytes, i));
-        m_portraitSwatches.drawCell(i, entryRgb(bytes, SwatchPanel::kEntriesPerPanel + i));
-    }
+    m_spriteSwatches.drawColourTable(bytes.data());
+    m_portraitSwatches.drawColourTable(bytes.data());
 }
 
 void SheetPreview::end() {
@@ -117,10 +99,8 @@ void SheetPreview::end() {
     m_escape->setEnabled(false);
     m_window.setWindowTitle(m_savedTitle);
     m_sheetView.setPixmap(m_savedView);
-    for (int i = 0; i < SwatchPanel::kEntriesPerPanel; ++i) {
-        m_spriteSwatches.drawCell(i, m_savedSwatches[0].pixel(cellMiddle(i)));
-        m_portraitSwatches.drawCell(i, m_savedSwatches[1].pixel(cellMiddle(i)));
-    }
+    m_spriteSwatches.drawCellsFrom(m_savedSwatches[0]);
+    m_portraitSwatches.drawCellsFrom(m_savedSwatches[1]);
     m_savedView = QPixmap();
     emit ended();
 }

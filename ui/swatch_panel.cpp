@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "sheet/sheet_layout.h"
+
 namespace ui {
 
 namespace {
@@ -13,6 +15,12 @@ QPoint eventPoint(const QMouseEvent* event) {
 }
 
 }  // namespace
+
+QRgb entryColour(const std::uint8_t* entryBytes) {
+    // The layout's display colour keeps red in the low byte, where a QRgb keeps blue.
+    const QRgb display = sheet::displayColour(entryBytes);
+    return qRgb(qBlue(display), qGreen(display), qRed(display));
+}
 
 SwatchPanel::SwatchPanel(int paletteOffset, QWidget* parent)
     : QWidget(parent),
@@ -24,8 +32,9 @@ SwatchPanel::SwatchPanel(int paletteOffset, QWidget* parent)
 }
 
 void SwatchPanel::drawCell(int i, QRgb colour) {
-    const int x0 = kCellSize * (i % kCellsPerRow);
-    const int y0 = kCellSize * (i / kCellsPerRow);
+    const QPoint corner = cellRect(i).topLeft();
+    const int x0 = corner.x();
+    const int y0 = corner.y();
     // The six nested one-pixel outlines from (x0 + j, y0 + j) to (x0 + 12 - j, y0 + 12 - j),
     // j = 0-5, together cover each pixel of the cell once, so the cell is set directly: a painter
     // per cell costs far more than the 144 pixels it sets. The colour is drawn opaque.
@@ -43,6 +52,24 @@ void SwatchPanel::drawCell(int i, QRgb colour) {
     }
 }
 
+void SwatchPanel::drawColours(const std::function<QRgb(int entry)>& colourOf) {
+    for (int i = 0; i < kEntriesPerPanel; ++i) {
+        drawCell(i, colourOf(entryOf(i)));
+    }
+}
+
+void SwatchPanel::drawColourTable(const std::uint8_t* sheetBytes) {
+    drawColours(
+        [sheetBytes](int entry) { return entryColour(sheetBytes + sheet::entryOffset(entry)); });
+}
+
+void SwatchPanel::drawCellsFrom(const QImage& surface) {
+    // Each cell is of one colour; its middle pixel stands for it.
+    for (int i = 0; i < kEntriesPerPanel; ++i) {
+        drawCell(i, surface.pixel(cellRect(i).center()));
+    }
+}
+
 std::optional<int> SwatchPanel::paletteRowAt(QPoint point) {
     if (point.x() < 0 || point.x() >= kWidth || point.y() < 0 || point.y() >= kGridHeight) {
         return std::nullopt;
@@ -55,6 +82,29 @@ std::optional<int> SwatchPanel::cellAt(QPoint point) {
         return std::nullopt;
     }
     return point.y() / kCellSize * kCellsPerRow + point.x() / kCellSize;
+}
+
+QRect SwatchPanel::cellRect(int i) {
+    return {kCellSize * (i % kCellsPerRow), kCellSize * (i / kCellsPerRow), kCellSize, kCellSize};
+}
+
+int SwatchPanel::entryOf(int i) const {
+    return m_paletteOffset * sheet::kColoursPerPalette + i;
+}
+
+std::optional<int> SwatchPanel::entryAt(QPoint point) const {
+    if (const auto cell = cellAt(point)) {
+        return entryOf(*cell);
+    }
+    return std::nullopt;
+}
+
+std::optional<int> SwatchPanel::cellOf(int entry) const {
+    const int cell = entry - entryOf(0);
+    if (cell < 0 || cell >= kEntriesPerPanel) {
+        return std::nullopt;
+    }
+    return cell;
 }
 
 void SwatchPanel::setMarkedCells(std::vector<int> cells) {
@@ -78,8 +128,7 @@ void SwatchPanel::paintEvent(QPaintEvent* event) {
     // The pointed cell: a black outline inside a white one; a selected cell: the other way
     // round, over it. Both are seen on any colour.
     const auto outline = [&painter](int i, Qt::GlobalColor outer, Qt::GlobalColor inner) {
-        const QRect cell(kCellSize * (i % kCellsPerRow), kCellSize * (i / kCellsPerRow), kCellSize,
-                         kCellSize);
+        const QRect cell = cellRect(i);
         painter.setPen(outer);
         painter.drawRect(cell.adjusted(0, 0, -1, -1));
         painter.setPen(inner);

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -11,11 +13,15 @@ class QPaintEvent;
 
 namespace ui {
 
+// The colour of a colour-table entry whose four bytes (blue, green, red, reserved) start at
+// `entryBytes`, as the swatches and the sheet view show it.
+QRgb entryColour(const std::uint8_t* entryBytes);
+
 // One panel of colour swatches: 128 colour-table entries as an 8 x 16 grid of 12 x 12 cells,
-// two cell rows per palette. The panel owns a 96 x 193 drawing surface that starts white and
-// keeps what is drawn on it until it is drawn over; it shows that surface and reports presses,
-// releases, moves and double clicks with panel-relative coordinates. What they mean is up to its
-// owner.
+// two cell rows per palette. The panel owns the grid's geometry (which cell, palette row and
+// entry lie under a point) and a 96 x 193 drawing surface that starts white and keeps what is
+// drawn on it until it is drawn over; it shows that surface and reports presses, releases, moves
+// and double clicks with panel-relative coordinates. What they mean is up to its owner.
 class SwatchPanel : public QWidget {
     Q_OBJECT
 
@@ -40,6 +46,14 @@ public:
     // outlines would cover it.
     void drawCell(int i, QRgb colour);
 
+    // Draws every cell in the colour of the colour-table entry (0-255) it shows.
+    void drawColours(const std::function<QRgb(int entry)>& colourOf);
+    // Draws every cell from the colour table of a Sheet's bytes, which reach at least the pixel
+    // data.
+    void drawColourTable(const std::uint8_t* sheetBytes);
+    // Draws every cell in the colour it has on `surface`, an earlier surface() of a panel.
+    void drawCellsFrom(const QImage& surface);
+
     // Cells (0-127) shown with a selection outline over the surface, which keeps its pixels.
     void setMarkedCells(std::vector<int> cells);
     const std::vector<int>& markedCells() const { return m_marked; }
@@ -57,6 +71,16 @@ public:
     static std::optional<int> paletteRowAt(QPoint point);
     // The cell (0-127) under a panel-relative point, or nothing outside the grid.
     static std::optional<int> cellAt(QPoint point);
+    // Where cell i (0-127) lies on the panel.
+    static QRect cellRect(int i);
+
+    // The colour-table entry (0-255) that cell i (0-127) of this panel shows.
+    int entryOf(int i) const;
+    // The entry under a panel-relative point, or nothing outside the grid.
+    std::optional<int> entryAt(QPoint point) const;
+    // The cell of this panel that shows entry `entry` (0-255), or nothing when the other panel
+    // shows it.
+    std::optional<int> cellOf(int entry) const;
 
     QSize sizeHint() const override { return {kWidth, kHeight}; }
 

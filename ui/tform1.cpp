@@ -60,15 +60,23 @@ TForm1::TForm1(sheet::WorkingState& state, QWidget* parent)
     setControlTabOrder();
     wireHandlers();
     placeOnDesktop();
+    // The window owns both hooks of the working state and tells its features through its
+    // signals.
     m_state.ReloadSheetView = [this] { ReloadSheetView(); };
+    m_state.SheetEdited = [this](const std::uint8_t* before, const std::uint8_t* after,
+                                 std::size_t size) {
+        emit sheetEdited(before, after, size);
+        emit sheetWritten(std::vector<std::uint8_t>(after, after + size));
+    };
     // The work folder is the current folder at start.
     runHandler([this] { m_state.WorkFolder = m_state.Files.currentFolder(); });
     createFeatures();
 }
 
 TForm1::~TForm1() {
-    // The hook points at this window; an edit after it is gone must not call it.
+    // The hooks point at this window; an edit after it is gone must not call them.
     m_state.ReloadSheetView = nullptr;
+    m_state.SheetEdited = nullptr;
 }
 
 void TForm1::setPictureChooser(PictureChooser chooser) {
@@ -92,9 +100,8 @@ void TForm1::placeOnDesktop() {
 void TForm1::runHandler(const std::function<void()>& handler) {
     try {
         handler();
-    } catch (const sheet::SheetError& error) {
-        reportError(QString::fromStdString(error.what()));
     } catch (const std::exception& error) {
+        // sheet::SheetError among them: its message names the file and the failure.
         reportError(QString::fromStdString(error.what()));
     } catch (...) {
         reportError(tr("An unknown error stopped the command."));
@@ -144,6 +151,7 @@ void TForm1::loadSheet(const QString& chosen) {
     // A file of another program, shown as it is, may be rewritten as a Sheet: the new history's
     // one step.
     if (auto rewrite = m_foreignSheet->offerRewrite(m_state.SheetPath)) {
+        emit sheetWritten(rewrite->after);
         m_undoActions->recordRewrite(std::move(rewrite->before), std::move(rewrite->after));
         ReloadSheetView();
         RefreshSwatches();
@@ -199,19 +207,15 @@ void TForm1::dropOnPalette(const SwatchPanel& panel, QPoint point,
 void TForm1::RefreshSwatches() {
     emit aboutToShowSheet();
     sheet::readColourTable(m_state);
-    const std::uint8_t* table = m_state.WorkBuffer.data();
     // A file of another layout shows the table its reader decoded, never bytes 54-1077.
     const auto decoded = m_foreignSheet->decodedColours();
-    const auto colourOf = [table, &decoded](int entry) {
+    for (SwatchPanel* panel : {m_spriteSwatches, m_portraitSwatches}) {
         if (decoded) {
-            return (*decoded)[static_cast<std::size_t>(entry)];
+            panel->drawColours(
+                [&decoded](int entry) { return (*decoded)[static_cast<std::size_t>(entry)]; });
+        } else {
+            panel->drawColourTable(m_state.WorkBuffer.data());
         }
-        const std::uint8_t* at = table + sheet::entryOffset(entry);
-        return qRgb(at[sheet::kRedByte], at[sheet::kGreenByte], at[sheet::kBlueByte]);
-    };
-    for (int i = 0; i < SwatchPanel::kEntriesPerPanel; ++i) {
-        m_spriteSwatches->drawCell(i, colourOf(i));
-        m_portraitSwatches->drawCell(i, colourOf(SwatchPanel::kEntriesPerPanel + i));
     }
 }
 

@@ -4,8 +4,11 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "sheet/working_state.h"
 
@@ -25,7 +28,7 @@ class HoverText;
 class NewVariant;
 class OutsideChangeReload;
 class ForeignSheet;
-class PaletteFileMenu;
+class SwatchMenu;
 class PaletteSwap;
 class PixelSwatchMark;
 class PixelUsage;
@@ -57,6 +60,8 @@ class UsageHighlight;
 //   standard             m_defaultDemoButton     "Create default demo sprites"
 //   Custom               m_customDemoButton      "Custom demo sprite"
 //   CheckBox1            m_oldPortraitBox        "Old tavrel portrait palette"
+// "Portait" and "tavrel" are the captions' own spelling, kept as the window has always shown
+// them: do not correct them.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -113,7 +118,7 @@ public:
     QAction& openAction() const { return *m_openAction; }
     UndoActions& undoActions() const { return *m_undoActions; }
     ColourEdit& colourEdit() const { return *m_colourEdit; }
-    PaletteFileMenu& paletteFileMenu() const { return *m_paletteFileMenu; }
+    SwatchMenu& swatchMenu() const { return *m_swatchMenu; }
     HoverText& hoverText() const { return *m_hoverText; }
     OutsideChangeReload& outsideChangeReload() const { return *m_outsideChangeReload; }
     SheetPreview& sheetPreview() const { return *m_sheetPreview; }
@@ -132,6 +137,10 @@ signals:
     void sheetLoaded();
     // The view or the swatches are about to be drawn again from the file.
     void aboutToShowSheet();
+    // An edit wrote the loaded sheet: its file's bytes before and after the edit, `size` each.
+    void sheetEdited(const std::uint8_t* before, const std::uint8_t* after, std::size_t size);
+    // The window wrote these bytes to the loaded sheet: an edit, an undo, a redo or a rewrite.
+    void sheetWritten(const std::vector<std::uint8_t>& bytes);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -177,7 +186,7 @@ private:
     QAction* m_openAction = nullptr;
     UndoActions* m_undoActions = nullptr;
     ColourEdit* m_colourEdit = nullptr;
-    PaletteFileMenu* m_paletteFileMenu = nullptr;
+    SwatchMenu* m_swatchMenu = nullptr;
     HoverText* m_hoverText = nullptr;
     SheetDrop* m_sheetDrop = nullptr;
     OutsideChangeReload* m_outsideChangeReload = nullptr;

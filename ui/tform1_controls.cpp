@@ -61,6 +61,8 @@ void TForm1::createControls() {
     m_sheetView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_sheetView->setScaledContents(false);
 
+    // "Portait" and "tavrel" below are the captions' own spelling, kept on purpose: do not
+    // correct them.
     m_spriteCaption = makeLabel(this, "Label1", tr("Spritesheet"), {304, 16, 53, 13});
     m_portraitCaption = makeLabel(this, "Label2", tr("Portait"), {528, 16, 30, 13});
 

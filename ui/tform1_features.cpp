@@ -15,13 +15,13 @@
 #include "ui/hover_text.h"
 #include "ui/new_variant.h"
 #include "ui/outside_change_reload.h"
-#include "ui/palette_file_menu.h"
 #include "ui/palette_swap.h"
 #include "ui/pixel_swatch_mark.h"
 #include "ui/pixel_usage.h"
 #include "ui/ramp_selection.h"
 #include "ui/sheet_drop.h"
 #include "ui/sheet_preview.h"
+#include "ui/swatch_menu.h"
 #include "ui/swatch_panel.h"
 #include "ui/tform1.h"
 #include "ui/undo_actions.h"
@@ -39,12 +39,16 @@ void TForm1::createFeatures() {
     connect(m_openAction, &QAction::triggered, this,
             [this] { runHandler([this] { chooseAndLoadSheet(); }); });
 
-    m_undoActions = new UndoActions(*this, m_state, run, refresh);
+    m_undoActions =
+        new UndoActions(*this, m_state, run, [this](const std::vector<std::uint8_t>& bytes) {
+            emit sheetWritten(bytes);
+            RefreshSwatches();
+        });
     m_foreignSheet = new ForeignSheet(*this, m_state);
     m_colourEdit =
         new ColourEdit(*this, m_state, *m_spriteSwatches, *m_portraitSwatches, run, refresh);
-    m_paletteFileMenu =
-        new PaletteFileMenu(*this, m_state, *m_spriteSwatches, *m_portraitSwatches, run, refresh);
+    m_swatchMenu =
+        new SwatchMenu(*this, m_state, *m_spriteSwatches, *m_portraitSwatches, run, refresh);
     // What the hover features know of the sheet is read again whenever it is shown again.
     m_pixelUsage = new PixelUsage(m_state, this);
     connect(this, &TForm1::aboutToShowSheet, m_pixelUsage, &PixelUsage::sheetChanged);
@@ -60,10 +64,11 @@ void TForm1::createFeatures() {
         RefreshSwatches();
     });
 
+    // What the window tells its features of the sheet: loaded, edited, written.
     connect(this, &TForm1::sheetLoaded, m_undoActions, &UndoActions::sheetLoaded);
     connect(this, &TForm1::sheetLoaded, m_outsideChangeReload, &OutsideChangeReload::sheetLoaded);
-    connect(m_undoActions, &UndoActions::sheetWritten, m_outsideChangeReload,
-            &OutsideChangeReload::wroteSheet);
+    connect(this, &TForm1::sheetEdited, m_undoActions, &UndoActions::recordEdit);
+    connect(this, &TForm1::sheetWritten, m_outsideChangeReload, &OutsideChangeReload::sheetWritten);
     createPreviews();
 }
 
@@ -95,10 +100,10 @@ void TForm1::createPreviews() {
     m_dragPreview = new DragPreview(*m_sheetPreview, *m_spriteSwatches, *m_portraitSwatches, this);
     m_usageHighlight = new UsageHighlight(*m_pixelUsage, *m_sheetPreview, *m_spriteSwatches,
                                           *m_portraitSwatches, this);
-    m_newVariant = new NewVariant(*this, m_state, *m_paletteFileMenu, *m_sheetPreview, refresh);
+    m_newVariant = new NewVariant(*this, m_state, *m_swatchMenu, *m_sheetPreview, refresh);
     m_rampSelection = new RampSelection(*this, m_state, *m_spriteSwatches, *m_portraitSwatches,
-                                        *m_paletteFileMenu, *m_sheetPreview, refresh);
-    m_paletteSwap = new PaletteSwap(*this, m_state, *m_paletteFileMenu, refresh);
+                                        *m_swatchMenu, *m_sheetPreview, refresh);
+    m_paletteSwap = new PaletteSwap(*this, m_state, *m_swatchMenu, refresh);
     connect(this, &TForm1::sheetLoaded, m_rampSelection, &RampSelection::clear);
 }
 

@@ -34,10 +34,10 @@ QAction* addAction(QWidget& window, const QString& text, const QList<QKeySequenc
 }  // namespace
 
 UndoActions::UndoActions(QWidget& window, sheet::WorkingState& state, HandlerRunner run,
-                         std::function<void()> refresh)
+                         Written written)
     : QObject(&window),
       m_state(state),
-      m_refresh(std::move(refresh)),
+      m_written(std::move(written)),
       m_undoAction(addAction(window, tr("Undo"),
                              keysFor(QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}), run,
                              [this] { undo(); })),
@@ -46,40 +46,28 @@ UndoActions::UndoActions(QWidget& window, sheet::WorkingState& state, HandlerRun
                     keysFor(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::Key_Y),
                                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}),
                     run, [this] { redo(); })) {
-    m_state.SheetEdited = [this](const std::uint8_t* before, const std::uint8_t* after,
-                                 std::size_t size) {
-        m_history.record(m_state.SheetPath, before, after, size);
-        updateEnabled();
-        emit sheetWritten(std::vector<std::uint8_t>(after, after + size));
-    };
     updateEnabled();
 }
 
-UndoActions::~UndoActions() {
-    // The hook points at this object; an edit after it is gone must not call it.
-    m_state.SheetEdited = nullptr;
-}
-
 void UndoActions::undo() {
-    step(&sheet::UndoHistory::undo);
+    step(sheet::UndoHistory::Direction::Back);
 }
 
 void UndoActions::redo() {
-    step(&sheet::UndoHistory::redo);
+    step(sheet::UndoHistory::Direction::Forward);
 }
 
-void UndoActions::step(bool (sheet::UndoHistory::*move)(sheet::WorkingState&)) {
+void UndoActions::step(sheet::UndoHistory::Direction direction) {
     bool moved = false;
     try {
-        moved = (m_history.*move)(m_state);
+        moved = m_history.step(m_state, direction);
     } catch (...) {
         updateEnabled();
         throw;
     }
     updateEnabled();
-    if (moved) {
-        emit sheetWritten(m_history.lastWritten());
-        m_refresh();
+    if (moved && m_written) {
+        m_written(m_history.lastWritten());
     }
 }
 
@@ -88,11 +76,15 @@ void UndoActions::sheetLoaded() {
     updateEnabled();
 }
 
+void UndoActions::recordEdit(const std::uint8_t* before, const std::uint8_t* after,
+                             std::size_t size) {
+    m_history.record(m_state.SheetPath, before, after, size);
+    updateEnabled();
+}
+
 void UndoActions::recordRewrite(std::vector<std::uint8_t> before, std::vector<std::uint8_t> after) {
-    const std::vector<std::uint8_t> written = after;
     m_history.record(m_state.SheetPath, std::move(before), std::move(after));
     updateEnabled();
-    emit sheetWritten(written);
 }
 
 void UndoActions::updateEnabled() {

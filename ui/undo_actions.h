@@ -16,15 +16,17 @@ namespace ui {
 
 // Undo and redo of the window's edits, as two actions of the window with the platform's keys
 // (and both Ctrl+Y and Ctrl+Shift+Z for redo), each enabled while the history has a step for it.
-// Every edit reaches the history through the working state's SheetEdited hook.
+// Every edit reaches the history through recordEdit(), which the window's sheetEdited signal
+// calls for each one.
 class UndoActions : public QObject {
     Q_OBJECT
 
 public:
-    // `refresh` redraws what the window shows of the sheet after an undo or a redo.
-    UndoActions(QWidget& window, sheet::WorkingState& state, HandlerRunner run,
-                std::function<void()> refresh);
-    ~UndoActions() override;
+    // Told the bytes an undo or a redo wrote to the sheet, once the step is taken.
+    using Written = std::function<void(const std::vector<std::uint8_t>& bytes)>;
+
+    // `written` tells the window what an undo or a redo wrote, so that it redraws the sheet.
+    UndoActions(QWidget& window, sheet::WorkingState& state, HandlerRunner run, Written written);
 
     UndoActions(const UndoActions&) = delete;
     UndoActions& operator=(const UndoActions&) = delete;
@@ -34,6 +36,8 @@ public:
     void redo();
     // A sheet was loaded: nothing is left to undo.
     void sheetLoaded();
+    // An edit turned the loaded file's `before` into `after` (`size` bytes each): one step.
+    void recordEdit(const std::uint8_t* before, const std::uint8_t* after, std::size_t size);
     // The window rewrote the loaded file from `before` to `after` outside an edit (as a Sheet,
     // which changes its length): one step, whose undo brings back the exact earlier bytes.
     void recordRewrite(std::vector<std::uint8_t> before, std::vector<std::uint8_t> after);
@@ -42,17 +46,13 @@ public:
     QAction* undoAction() const { return m_undoAction; }
     QAction* redoAction() const { return m_redoAction; }
 
-signals:
-    // The window wrote these bytes to the sheet: an edit, an undo or a redo.
-    void sheetWritten(const std::vector<std::uint8_t>& bytes);
-
 private:
     // Runs one step of the history, then enables the actions from it whether or not it threw.
-    void step(bool (sheet::UndoHistory::*move)(sheet::WorkingState&));
+    void step(sheet::UndoHistory::Direction direction);
     void updateEnabled();
 
     sheet::WorkingState& m_state;
-    std::function<void()> m_refresh;
+    Written m_written;
     sheet::UndoHistory m_history;
     QAction* m_undoAction;
     QAction* m_redoAction;

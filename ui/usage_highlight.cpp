@@ -7,7 +7,6 @@
 #include <QVector>
 
 #include "sheet/sheet_layout.h"
-#include "ui/hover_text.h"
 #include "ui/pixel_usage.h"
 #include "ui/sheet_preview.h"
 #include "ui/swatch_panel.h"
@@ -87,8 +86,7 @@ void UsageHighlight::ended() {
 void UsageHighlight::panelEvent(const SwatchPanel& panel, QEvent* event) {
     switch (event->type()) {
         case QEvent::ToolTip: {
-            const auto entry =
-                swatchEntryAt(panel.paletteOffset(), static_cast<QHelpEvent*>(event)->pos());
+            const auto entry = panel.entryAt(static_cast<QHelpEvent*>(event)->pos());
             // A held button is a drag, whose own preview goes first.
             if (entry && QGuiApplication::mouseButtons() == Qt::NoButton) {
                 highlight(*entry, QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
@@ -98,8 +96,8 @@ void UsageHighlight::panelEvent(const SwatchPanel& panel, QEvent* event) {
             break;
         }
         case QEvent::MouseMove: {
-            const auto entry = swatchEntryAt(
-                panel.paletteOffset(), static_cast<QMouseEvent*>(event)->position().toPoint());
+            const auto entry =
+                panel.entryAt(static_cast<QMouseEvent*>(event)->position().toPoint());
             if (entry != m_entry) {
                 end();
             }

@@ -1,4 +1,4 @@
-#include "ui/palette_file_menu.h"
+#include "ui/swatch_menu.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -64,9 +64,9 @@ QAction* runMenu(QMenu& menu, const QPoint& globalPosition) {
 
 }  // namespace
 
-PaletteFileMenu::PaletteFileMenu(QWidget& window, sheet::WorkingState& state,
-                                 SwatchPanel& spriteSwatches, SwatchPanel& portraitSwatches,
-                                 HandlerRunner run, std::function<void()> refresh)
+SwatchMenu::SwatchMenu(QWidget& window, sheet::WorkingState& state, SwatchPanel& spriteSwatches,
+                       SwatchPanel& portraitSwatches, HandlerRunner run,
+                       std::function<void()> refresh)
     : QObject(&window),
       m_window(window),
       m_state(state),
@@ -80,19 +80,19 @@ PaletteFileMenu::PaletteFileMenu(QWidget& window, sheet::WorkingState& state,
     m_portraitSwatches.installEventFilter(this);
 }
 
-void PaletteFileMenu::setPaletteFileChooser(PaletteFileChooser chooser) {
+void SwatchMenu::setPaletteFileChooser(PaletteFileChooser chooser) {
     m_fileChooser = std::move(chooser);
 }
 
-void PaletteFileMenu::setMenuRunner(MenuRunner runner) {
+void SwatchMenu::setMenuRunner(MenuRunner runner) {
     m_menuRunner = std::move(runner);
 }
 
-void PaletteFileMenu::addMenuExtension(MenuExtension extension) {
+void SwatchMenu::addMenuExtension(MenuExtension extension) {
     m_extensions.push_back(std::move(extension));
 }
 
-void PaletteFileMenu::exportPalette(int paletteIndex) {
+void SwatchMenu::exportPalette(int paletteIndex) {
     sheet::requireLoaded(m_state);
     if (!m_fileChooser) {
         return;
@@ -108,7 +108,7 @@ void PaletteFileMenu::exportPalette(int paletteIndex) {
     sheet::ExportPalette(m_state, paletteIndex, toNativePath(*chosen));
 }
 
-void PaletteFileMenu::importPalette(int paletteIndex) {
+void SwatchMenu::importPalette(int paletteIndex) {
     sheet::requireLoaded(m_state);
     if (!m_fileChooser) {
         return;
@@ -123,7 +123,7 @@ void PaletteFileMenu::importPalette(int paletteIndex) {
     m_refresh();
 }
 
-void PaletteFileMenu::showPaletteMenu(int paletteIndex, const QPoint& globalPosition) {
+void SwatchMenu::showPaletteMenu(int paletteIndex, const QPoint& globalPosition) {
     QMenu menu(&m_window);
     const int number = paletteIndex + 1;
     QAction* exporting = menu.addAction(tr("Export palette %1…").arg(number));
@@ -148,7 +148,7 @@ void PaletteFileMenu::showPaletteMenu(int paletteIndex, const QPoint& globalPosi
     }
 }
 
-bool PaletteFileMenu::eventFilter(QObject* watched, QEvent* event) {
+bool SwatchMenu::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ContextMenu ||
         (watched != &m_spriteSwatches && watched != &m_portraitSwatches)) {
         return false;

@@ -11,9 +11,9 @@ namespace {
 
 using namespace fixture;
 
-using PaletteFileMenuTest = FeatureTest;
+using SwatchMenuTest = FeatureTest;
 
-TEST_F(PaletteFileMenuTest, SwatchMenuExportsAndImportsAPaletteAsOneUndoStep) {
+TEST_F(SwatchMenuTest, SwatchMenuExportsAndImportsAPaletteAsOneUndoStep) {
     const Bytes before = makeSheet();
     loadSheet(before, "hero.bmp");
     m_nextFile = QString::fromStdString(m_folder.file("three.gpl"));
@@ -43,7 +43,7 @@ TEST_F(PaletteFileMenuTest, SwatchMenuExportsAndImportsAPaletteAsOneUndoStep) {
     EXPECT_EQ(onDisk(), before);
 }
 
-TEST_F(PaletteFileMenuTest, ARefusedPaletteFileIsReportedAndChangesNothing) {
+TEST_F(SwatchMenuTest, ARefusedPaletteFileIsReportedAndChangesNothing) {
     const Bytes before = makeSheet();
     loadSheet(before, "hero.bmp");
     const std::string file = m_folder.file("short.pal");
@@ -56,7 +56,7 @@ TEST_F(PaletteFileMenuTest, ARefusedPaletteFileIsReportedAndChangesNothing) {
     EXPECT_EQ(onDisk(), before);
 }
 
-TEST_F(PaletteFileMenuTest, NoMenuBelowTheGrid) {
+TEST_F(SwatchMenuTest, NoMenuBelowTheGrid) {
     loadSheet(makeSheet(), "hero.bmp");
     contextMenu("Image2", {20, 192}, QString::fromUtf8("Export palette 8…"));
     EXPECT_TRUE(m_menus.isEmpty());

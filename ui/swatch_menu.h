@@ -18,10 +18,10 @@ namespace ui {
 
 class SwatchPanel;
 
-// A right click on a palette's swatch rows offers to export that palette to a palette file or to
-// import it from one (JASC-PAL, GIMP or Adobe colour table), followed by the entries that other
-// features add for that palette.
-class PaletteFileMenu : public QObject {
+// The swatch panels' context menu: a right click on a palette's swatch rows offers to export that
+// palette to a palette file or to import it from one (JASC-PAL, GIMP or Adobe colour table),
+// followed by the entries that other features (new variant, ramp, swap) add for that palette.
+class SwatchMenu : public QObject {
     Q_OBJECT
 
 public:
@@ -40,9 +40,8 @@ public:
     using MenuExtension = std::function<std::vector<MenuEntry>(QMenu& menu, int paletteIndex)>;
 
     // `refresh` redraws the swatches after an import.
-    PaletteFileMenu(QWidget& window, sheet::WorkingState& state, SwatchPanel& spriteSwatches,
-                    SwatchPanel& portraitSwatches, HandlerRunner run,
-                    std::function<void()> refresh);
+    SwatchMenu(QWidget& window, sheet::WorkingState& state, SwatchPanel& spriteSwatches,
+               SwatchPanel& portraitSwatches, HandlerRunner run, std::function<void()> refresh);
 
     // The file dialog and the popup menu unless replaced.
     void setPaletteFileChooser(PaletteFileChooser chooser);
