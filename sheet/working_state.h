@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sheet/file_layer.h"
+#include "sheet/files/file_layer.h"
 #include "sheet/lazy_buffer.h"
 #include "sheet/sheet_layout.h"
 

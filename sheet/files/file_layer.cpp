@@ -1,11 +1,11 @@
-#include "sheet/file_layer.h"
+#include "sheet/files/file_layer.h"
 
 #include <cerrno>
 #include <chrono>
 #include <optional>
 
+#include "sheet/files/temporary_name.h"
 #include "sheet/sheet_error.h"
-#include "sheet/temporary_name.h"
 
 namespace sheet {
 

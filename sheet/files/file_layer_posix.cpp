@@ -1,6 +1,6 @@
 // The file layer on POSIX systems: the only file of the program that makes system calls there.
-#include "sheet/file_layer.h"
-#include "sheet/temporary_name.h"
+#include "sheet/files/file_layer.h"
+#include "sheet/files/temporary_name.h"
 
 #include <dirent.h>
 #include <fcntl.h>

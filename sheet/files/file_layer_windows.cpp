@@ -16,9 +16,9 @@
 #include <cwchar>
 
 #include "sheet/command_line.h"
-#include "sheet/file_layer.h"
+#include "sheet/files/file_layer.h"
+#include "sheet/files/temporary_name.h"
 #include "sheet/sheet_error.h"
-#include "sheet/temporary_name.h"
 
 namespace sheet {
 
