@@ -19,16 +19,6 @@ namespace {
 
 // Names are compared without regard to case in ASCII letters, as the platform the release
 // folders come from does; other bytes compare as they are.
-char foldCase(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string foldedCase(const std::string& name) {
-    std::string folded = name;
-    std::transform(folded.begin(), folded.end(), folded.begin(), foldCase);
-    return folded;
-}
-
 bool equalIgnoringCase(const std::string& a, const std::string& b) {
     return foldedCase(a) == foldedCase(b);
 }

@@ -9,19 +9,6 @@
 
 namespace sheet {
 
-namespace {
-
-// Windows takes a backslash as a separator as well.
-bool isSeparator(char c) {
-#ifdef _WIN32
-    return c == '/' || c == '\\';
-#else
-    return c == '/';
-#endif
-}
-
-}  // namespace
-
 std::string temporaryFileName(const std::string& target, unsigned long processId, unsigned serial) {
     const auto ticks = static_cast<unsigned long long>(
         std::chrono::steady_clock::now().time_since_epoch().count());
@@ -58,6 +45,15 @@ std::string baseName(const std::string& path) {
         }
     }
     return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
+std::string foldedCase(std::string name) {
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return name;
 }
 
 void FileLayer::failStep(std::uint64_t k, int error) {
