@@ -9,7 +9,7 @@
 
 #include "bench/bench_pairs.h"
 #include "bench/plain_files.h"
-#include "sheet/file_layer.h"
+#include "sheet/files/file_layer.h"
 #include "sheet/release_export.h"
 #include "sheet/sample_sheet.h"
 #include "sheet/sheet_check.h"

@@ -8,7 +8,7 @@
 #include "cli/commands.h"
 #include "sheet/demo_sheet.h"
 #include "sheet/edit_cycle.h"
-#include "sheet/file_layer.h"
+#include "sheet/files/file_layer.h"
 #include "sheet/release_export.h"
 #include "sheet/sheet_error.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "sheet/bmp_layout.h"
-#include "sheet/file_layer.h"
+#include "sheet/files/file_layer.h"
 #include "sheet/sheet_error.h"
 #include "sheet/sheet_layout.h"
 

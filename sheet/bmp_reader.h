@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "sheet/file_layer.h"
+#include "sheet/files/file_layer.h"
 
 namespace sheet {
 

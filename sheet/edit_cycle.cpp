@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "sheet/files/staged_batch.h"
 #include "sheet/sheet_check.h"
 #include "sheet/sheet_error.h"
 #include "sheet/sheet_layout.h"
@@ -135,36 +136,17 @@ void EditSheets(WorkingState& state, const std::vector<std::string>& paths, cons
 
 void EditFiles(WorkingState& state, const std::vector<std::string>& paths, const StageStep& stage,
                const SheetReport& done) {
-    std::optional<SheetError> folderFailure;
-    const auto commit = [&] {
-        try {
-            state.Files.commitStaged(done);
-        } catch (const SheetError& e) {
-            if (!folderFailure) {
-                folderFailure = e;
-            }
-        }
-    };
-    try {
-        for (const std::string& path : paths) {
-            if (state.Files.stagedCount() >= FileLayer::kMaxStaged || state.Files.isStaged(path)) {
-                commit();
-            }
+    StagedBatch batch(state.Files, StagedBatch::Policy::EachFileAlone, done);
+    for (const std::string& path : paths) {
+        batch.add(path, [&] {
             try {
                 stage(path);
             } catch (const SheetError& e) {
                 done(path, &e);
             }
-        }
-    } catch (...) {
-        // The sheets staged before an unexpected failure are whole; they go into place too.
-        commit();
-        throw;
+        });
     }
-    commit();
-    if (folderFailure) {
-        throw *folderFailure;
-    }
+    batch.finish();
 }
 
 }  // namespace sheet

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sheet/file_layer.h"
+#include "sheet/files/file_layer.h"
 #include "sheet/sheet_edit.h"
 #include "sheet/working_state.h"
 

@@ -411,20 +411,13 @@ std::vector<std::uint8_t> encodeRiff(const PaletteColours& colours) {
     return out;
 }
 
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    });
-    return text;
-}
-
 }  // namespace
 
 PaletteFormat paletteFormatOf(const std::string& path) {
     const std::string name = baseName(path);
     const auto dot = name.find_last_of('.');
-    const std::string extension = dot == std::string::npos ? "" : lowerCase(name.substr(dot));
-    if (const std::string lower = lowerCase(name);
+    const std::string extension = dot == std::string::npos ? "" : foldedCase(name.substr(dot));
+    if (const std::string lower = foldedCase(name);
         lower.size() >= kRiffExtension.size() &&
         lower.compare(lower.size() - kRiffExtension.size(), kRiffExtension.size(),
                       kRiffExtension) == 0) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sheet/file_layer.h"
+#include "sheet/files/file_layer.h"
 #include "sheet/sheet_layout.h"
 
 // One palette of sixteen colours as a file that other palette and sprite editors read and write:

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <exception>
-#include <optional>
 #include <vector>
 
 #include "sheet/edit_cycle.h"
+#include "sheet/files/staged_batch.h"
 #include "sheet/normalize.h"
 #include "sheet/release_layout.h"
 #include "sheet/sheet_check.h"
@@ -20,16 +19,6 @@ namespace {
 
 // Names are compared without regard to case in ASCII letters, as the platform the release
 // folders come from does; other bytes compare as they are.
-char foldCase(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string foldedCase(const std::string& name) {
-    std::string folded = name;
-    std::transform(folded.begin(), folded.end(), folded.begin(), foldCase);
-    return folded;
-}
-
 bool equalIgnoringCase(const std::string& a, const std::string& b) {
     return foldedCase(a) == foldedCase(b);
 }
@@ -131,72 +120,6 @@ std::string outputName(const std::string& name, const char* mark, int number) {
     return base + mark + std::to_string(number) + ext;
 }
 
-// The outputs of an export, written in batches: each output's new bytes go to a temporary file
-// as soon as they are made, and every FileLayer::kMaxStaged outputs, and at the end, the batch
-// is committed with its folder flush left to the end of the export. Each output is reported
-// to `written` right after its rename. When the export ends by a failure, the outputs staged
-// before it are committed and their folder flushed all the same, and the failure is what is
-// reported.
-class OutputBatch {
-public:
-    OutputBatch(FileLayer& files, const WrittenFile& written)
-        : m_files(files), m_written(written) {}
-    OutputBatch(const OutputBatch&) = delete;
-    OutputBatch& operator=(const OutputBatch&) = delete;
-    ~OutputBatch() {
-        if (std::uncaught_exceptions() > m_inFlight) {
-            try {
-                commit();
-                m_files.flushPendingFolders();
-            } catch (...) {
-                // The failure that ended the export is the one to report.
-            }
-        }
-    }
-
-    void add(const std::string& path, const std::uint8_t* data, std::size_t size) {
-        if (m_files.stagedCount() >= FileLayer::kMaxStaged) {
-            commitOrThrow();
-        }
-        m_files.stageFile(path, data, size);
-    }
-
-    // Commits what is staged and flushes the release folder; the first failure is thrown.
-    void finish() {
-        commitOrThrow();
-        m_files.flushPendingFolders();
-    }
-
-private:
-    // Commits the staged outputs; returns the first that failed, once all were tried.
-    std::optional<SheetError> commit() {
-        std::optional<SheetError> failure;
-        m_files.commitStaged(
-            [&](const std::string& path, const SheetError* error) {
-                if (error != nullptr) {
-                    if (!failure) {
-                        failure = *error;
-                    }
-                } else if (m_written) {
-                    m_written(path);
-                }
-            },
-            /*flushFoldersNow=*/false);
-        return failure;
-    }
-
-    void commitOrThrow() {
-        if (std::optional<SheetError> failure = commit()) {
-            throw *failure;
-        }
-    }
-
-    FileLayer& m_files;
-    const WrittenFile& m_written;
-    // Exceptions already in flight when the export began.
-    int m_inFlight = std::uncaught_exceptions();
-};
-
 // Reads a demo or raw sheet as every command does; the refusal of a bitmap that normalize could
 // make a sheet says so.
 void readReleaseSheet(WorkingState& state, const std::string& path) {
@@ -222,7 +145,17 @@ void BuildRelease(WorkingState& state, const std::string& demoFolder, const Writ
                          "create it");
     }
 
-    OutputBatch outputs(state.Files, written);
+    // Each output's new bytes go to a temporary file as soon as they are made; the folder is
+    // flushed once, at the end.
+    const FileLayer::CommitReport report = [&](const std::string& path, const SheetError* error) {
+        if (error == nullptr && written) {
+            written(path);
+        }
+    };
+    StagedBatch outputs(state.Files, StagedBatch::Policy::OneOutput, report);
+    const auto addOutput = [&](const std::string& path, std::size_t size) {
+        outputs.add(path, [&] { state.Files.stageFile(path, state.WorkBuffer.data(), size); });
+    };
     for (const std::string& name : names) {
         // One copy of the demo sheet per sprite palette in use, that palette in slot 0.
         readReleaseSheet(state, joinPath(demoFolder, name));
@@ -231,8 +164,8 @@ void BuildRelease(WorkingState& state, const std::string& demoFolder, const Writ
             placePalette(state, demoPalettes, p);
             if (PaletteInUse(state.WorkBuffer.data(), kReleasePaletteSlot)) {
                 const int number = p - kFirstSpritePalette + 1;
-                outputs.add(joinPath(releaseFolder, outputName(name, kSpriteFileMark, number)),
-                            state.WorkBuffer.data(), static_cast<std::size_t>(state.BytesRead));
+                addOutput(joinPath(releaseFolder, outputName(name, kSpriteFileMark, number)),
+                          static_cast<std::size_t>(state.BytesRead));
             }
         }
 
@@ -245,8 +178,8 @@ void BuildRelease(WorkingState& state, const std::string& demoFolder, const Writ
             if (PaletteInUse(state.WorkBuffer.data(), kReleasePaletteSlot)) {
                 cutPortrait(state.WorkBuffer.data());
                 const int number = p - kFirstPortraitPalette + 1;
-                outputs.add(joinPath(releaseFolder, outputName(name, kPortraitFileMark, number)),
-                            state.WorkBuffer.data(), kPortraitFileSize);
+                addOutput(joinPath(releaseFolder, outputName(name, kPortraitFileMark, number)),
+                          kPortraitFileSize);
             }
         }
     }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sheet/file_layer.h"
+#include "sheet/files/file_layer.h"
 #include "sheet/lazy_buffer.h"
 #include "sheet/sheet_layout.h"
 
@@ -37,7 +37,7 @@ struct WorkingState {
     // edit (`size` bytes each); the editor keeps them for undo. While unset, edits copy nothing.
     std::function<void(const std::uint8_t* before, const std::uint8_t* after, std::size_t size)>
         SheetEdited;
-    // Every file step of every command goes through this layer.
+    // Every write and every read of an edit goes through this layer.
     FileLayer Files;
     // Whether any file has been read since start (the demo sheet needs a valid blank header
     // otherwise).

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sheet/file_layer.h"
+#include "sheet/files/file_layer.h"
 
 // The states a disk may hold after a power loss at any moment of a run of commands, replayed
 // from the file layer's record of its steps; the model is described in crash_model.cpp.

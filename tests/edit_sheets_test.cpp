@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "sheet/edit_cycle.h"
-#include "sheet/file_layer.h"
+#include "sheet/files/file_layer.h"
 #include "sheet/palette_edits.h"
 #include "sheet/sheet_edits.h"
 #include "sheet/sheet_error.h"

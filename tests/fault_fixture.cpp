@@ -14,7 +14,7 @@
 
 #include "sheet/demo_sheet.h"
 #include "sheet/edit_cycle.h"
-#include "sheet/file_layer.h"
+#include "sheet/files/file_layer.h"
 #include "sheet/palette_edits.h"
 #include "sheet/palette_variants.h"
 #include "sheet/release_export.h"

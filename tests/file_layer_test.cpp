@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "sheet/file_layer.h"
+#include "sheet/files/file_layer.h"
 #include "sheet/sheet_error.h"
 #include "tests/sheet_fixture.h"
 

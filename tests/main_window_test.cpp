@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "sheet/file_layer.h"
+#include "sheet/files/file_layer.h"
 #include "tests/window_fixture.h"
 #include "ui/swatch_panel.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sheet/file_layer.h"
+#include "sheet/files/file_layer.h"
 #include "sheet/sheet_error.h"
 #include "sheet/working_state.h"
 #include "tests/release_test_folders.h"

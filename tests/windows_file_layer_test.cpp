@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "cli/cli_context.h"
-#include "sheet/file_layer.h"
+#include "sheet/files/file_layer.h"
 #include "sheet/sheet_error.h"
 #include "tests/sheet_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "sheet/file_layer.h"
+#include "sheet/files/file_layer.h"
 #include "sheet/sheet_error.h"
 
 namespace ui {

@@ -1,6 +1,6 @@
-// The file layer on POSIX systems: the only file of the program that makes system calls there.
-#include "sheet/file_layer.h"
-#include "sheet/temporary_name.h"
+// The file layer's steps on POSIX systems.
+#include "sheet/files/file_layer.h"
+#include "sheet/files/temporary_name.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sheet/command_line.h"
 #include "sheet/sheet_error.h"
 
 namespace sheet {
@@ -79,25 +78,51 @@ std::string resolveTarget(const std::string& path) {
     fail(path, "cannot follow the symbolic link", ELOOP);
 }
 
+int descriptorOf(const OpenFile& file) {
+    return static_cast<int>(file.get());
+}
+
+// A folder being listed, closed when it goes.
+struct FolderListing {
+    explicit FolderListing(DIR* opened) : dir(opened) {}
+    FolderListing(const FolderListing&) = delete;
+    FolderListing& operator=(const FolderListing&) = delete;
+    ~FolderListing() {
+        if (dir != nullptr) {
+            closedir(dir);
+        }
+    }
+
+    DIR* const dir;
+};
+
 }  // namespace
+
+bool OpenFile::isOpen() const {
+    return m_handle >= 0;
+}
+
+void OpenFile::close() {
+    if (isOpen()) {
+        ::close(static_cast<int>(release()));
+    }
+}
 
 std::size_t FileLayer::readFile(const std::string& path, OpenMode mode, std::uint8_t* buffer,
                                 std::size_t limit, std::uint64_t* fileSize) {
     const bool writable = mode == OpenMode::ReadWrite;
-    const int fd =
-        stepFails() ? -1 : open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) {
+    OpenFile file(stepFails() ? -1
+                              : open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC));
+    if (!file.isOpen()) {
         fail(path, writable ? "cannot open for reading and writing" : "cannot open for reading",
              errno);
     }
+    const int fd = descriptorOf(file);
     struct stat st {};
     if (stepFails() || fstat(fd, &st) != 0) {
-        const int error = errno;
-        close(fd);
-        fail(path, "cannot find its length", error);
+        fail(path, "cannot find its length", errno);
     }
     if (S_ISDIR(st.st_mode)) {
-        close(fd);
         fail(path, "cannot read", EISDIR);
     }
     if (fileSize != nullptr) {
@@ -110,16 +135,14 @@ std::size_t FileLayer::readFile(const std::string& path, OpenMode mode, std::uin
             if (errno == EINTR) {
                 continue;
             }
-            const int error = errno;
-            close(fd);
-            fail(path, "cannot read", error);
+            fail(path, "cannot read", errno);
         }
         if (n == 0) {
             break;
         }
         total += static_cast<std::size_t>(n);
     }
-    if (const int error = closeStep(fd, stepFails()); error != 0) {
+    if (const int error = closeStep(static_cast<int>(file.release()), stepFails()); error != 0) {
         fail(path, "cannot close", error);
     }
     return total;
@@ -150,8 +173,8 @@ void FileLayer::stageFile(const std::string& path, const std::uint8_t* data, std
     if (fd < 0) {
         fail(path, "cannot create a temporary file in its folder", errno);
     }
+    StagedFile staged{path, target, temp, OpenFile(fd)};
     record(FileEvent::Kind::Create, temp);
-    StagedFile staged{path, target, temp, fd};
 
     if (replacing) {
         // Keeping the owner is allowed only to a privileged process; others keep their own. The
@@ -185,10 +208,7 @@ void FileLayer::stageFile(const std::string& path, const std::uint8_t* data, std
 }
 
 void FileLayer::discard(StagedFile& staged) {
-    if (staged.handle >= 0) {
-        close(static_cast<int>(staged.handle));
-        staged.handle = -1;
-    }
+    staged.handle.close();
     unlink(staged.temp.c_str());
     record(FileEvent::Kind::Remove, staged.temp);
 }
@@ -207,19 +227,17 @@ void FileLayer::startWriteback(const std::vector<StagedFile>& batch) {
         return;
     }
     for (const StagedFile& staged : batch) {
-        sync_file_range(static_cast<int>(staged.handle), 0, 0, SYNC_FILE_RANGE_WRITE);
+        sync_file_range(descriptorOf(staged.handle), 0, 0, SYNC_FILE_RANGE_WRITE);
     }
 #endif
 }
 
 void FileLayer::flushStaged(StagedFile& staged) {
-    const int fd = static_cast<int>(staged.handle);
-    if (stepFails() || fsync(fd) != 0) {
+    if (stepFails() || fsync(descriptorOf(staged.handle)) != 0) {
         abandon(staged, "cannot flush to disk", errno);
     }
     record(FileEvent::Kind::Flush, staged.temp);
-    const int closeError = closeStep(fd, stepFails());
-    staged.handle = -1;
+    const int closeError = closeStep(static_cast<int>(staged.handle.release()), stepFails());
     if (closeError != 0) {
         abandon(staged, "cannot close", closeError);
     }
@@ -237,21 +255,16 @@ std::string FileLayer::folderOfTarget(const StagedFile& staged) const {
 }
 
 void FileLayer::flushFolder(const std::string& folder, const std::string& path) {
-    const int dir = stepFails() ? -1 : open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) {
+    const OpenFile dir(stepFails() ? -1 : open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.isOpen() || fsync(descriptorOf(dir)) != 0) {
         fail(path, "cannot flush its folder to disk", errno);
     }
-    if (fsync(dir) != 0) {
-        const int error = errno;
-        close(dir);
-        fail(path, "cannot flush its folder to disk", error);
-    }
-    close(dir);
     record(FileEvent::Kind::FolderFlush, folder);
 }
 
 std::vector<FolderEntry> FileLayer::listFolder(const std::string& folder) {
-    DIR* dir = stepFails() ? nullptr : opendir(folder.c_str());
+    const FolderListing listing(stepFails() ? nullptr : opendir(folder.c_str()));
+    DIR* dir = listing.dir;
     if (dir == nullptr) {
         fail(folder, "cannot list the folder", errno);
     }
@@ -267,10 +280,8 @@ std::vector<FolderEntry> FileLayer::listFolder(const std::string& folder) {
         entries.push_back({name, regular});
         errno = 0;
     }
-    const int error = errno;
-    closedir(dir);
-    if (error != 0) {
-        fail(folder, "cannot list the folder", error);
+    if (errno != 0) {
+        fail(folder, "cannot list the folder", errno);
     }
     return entries;
 }
@@ -288,11 +299,5 @@ std::string FileLayer::currentFolder() const {
     buffer.resize(std::strlen(buffer.c_str()));
     return buffer;
 }
-
-std::vector<std::string> programArguments(int argc, char** argv) {
-    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
-}
-
-void useUtf8Console() {}
 
 }  // namespace sheet

@@ -28,13 +28,42 @@ struct FileEvent {
     std::vector<std::uint8_t> bytes;
 };
 
+// A file the platform holds open (a descriptor, or a HANDLE on Windows), closed when it goes.
+// A close whose failure counts takes the handle with release() and checks it itself.
+class OpenFile {
+public:
+    static constexpr std::intptr_t kClosed = -1;
+
+    OpenFile() = default;
+    explicit OpenFile(std::intptr_t handle) : m_handle(handle) {}
+    OpenFile(OpenFile&& other) noexcept : m_handle(other.release()) {}
+    OpenFile& operator=(OpenFile&& other) noexcept {
+        if (this != &other) {
+            close();
+            m_handle = other.release();
+        }
+        return *this;
+    }
+    ~OpenFile() { close(); }
+
+    std::intptr_t get() const { return m_handle; }
+    bool isOpen() const;
+    std::intptr_t release() { return std::exchange(m_handle, kClosed); }
+    // Closes the file now, when it is open, ignoring any error: it is being given up.
+    void close();
+
+private:
+    std::intptr_t m_handle = kClosed;
+};
+
 struct FolderEntry {
     std::string name;
     bool isRegularFile = false;
 };
 
-// The one place where the program touches the file system. Every step is checked as it
-// returns; a failure throws SheetError naming the file, the step and the system's reason.
+// Where every write and every read an edit makes goes, and the release export's look at its
+// folders. Every step is checked as it returns; a failure throws SheetError naming the file, the
+// step and the system's reason.
 class FileLayer {
 public:
     // Opens the existing file at `path` in `mode`, reads up to
@@ -73,8 +102,8 @@ public:
     std::size_t stagedCount() const { return m_staged.size(); }
     // Whether a file staged and not yet committed was staged under `path`.
     bool isStaged(const std::string& path) const;
-    // How many files a caller stages at most before it commits them, to stay well inside the
-    // limit of open files.
+    // How many files a StagedBatch stages at most before it commits them, to stay well inside
+    // the limit of open files.
     static constexpr std::size_t kMaxStaged = 256;
 
     FileLayer() = default;
@@ -94,9 +123,8 @@ public:
 
     // Makes the k-th step from now (1-based) fail with system error `error`; 0 turns it off.
     void failStep(std::uint64_t k, int error);
-    // Steps taken since the layer was made or the counter was reset.
+    // Steps taken since the layer was made.
     std::uint64_t stepsTaken() const { return m_steps; }
-    void resetStepCount() { m_steps = 0; }
 
     // Appends every step that changes the disk to `log` from now on; nullptr stops it. Off, it
     // costs one test of a pointer per step.
@@ -112,7 +140,7 @@ private:
         std::string path;
         std::string target;
         std::string temp;
-        std::intptr_t handle;
+        OpenFile handle;
     };
 
     // The steps of a commit, each taken by the platform's own system calls.
@@ -145,10 +173,23 @@ private:
     std::vector<StagedFile> m_staged;
 };
 
+// Whether `c` separates the components of a path: '/', and on Windows '\\' as well.
+inline bool isSeparator(char c) {
+#ifdef _WIN32
+    return c == '/' || c == '\\';
+#else
+    return c == '/';
+#endif
+}
+
 // Joins a folder and a relative part with exactly one separator between them.
 std::string joinPath(const std::string& folder, const std::string& relative);
 
 // The last component of a path.
 std::string baseName(const std::string& path);
+
+// `name` with its ASCII capitals made small, for names compared without regard to case as the
+// platforms the files come from compare them; other bytes stay as they are.
+std::string foldedCase(std::string name);
 
 }  // namespace sheet

@@ -1,24 +1,14 @@
-// The file layer on Windows: the only file of the program that calls the Windows API. Paths are
-// UTF-8 everywhere else and become UTF-16 here, at the call.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
+// The file layer's steps on Windows, each taken with the Windows API.
+#include "sheet/files/file_layer.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
 
-#include "sheet/command_line.h"
-#include "sheet/file_layer.h"
+#include "sheet/files/temporary_name.h"
+#include "sheet/files/windows_paths.h"
 #include "sheet/sheet_error.h"
-#include "sheet/temporary_name.h"
 
 namespace sheet {
 
@@ -38,33 +28,6 @@ Reason posixReason(int error) {
 
 Reason lastError() {
     return {true, 0, GetLastError()};
-}
-
-std::string utf8(const wchar_t* text, std::size_t length) {
-    if (length == 0) {
-        return {};
-    }
-    const int wideLength = static_cast<int>(length);
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text, wideLength, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(std::max(size, 0)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, wideLength, out.data(), size, nullptr, nullptr);
-    return out;
-}
-
-std::string utf8(const std::wstring& text) {
-    return utf8(text.c_str(), text.size());
-}
-
-std::wstring utf16(const std::string& text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int length = static_cast<int>(text.size());
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(std::max(size, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), length, out.data(), size);
-    return out;
 }
 
 // The C library error whose wording says the same as a common Windows error, or 0.
@@ -139,56 +102,6 @@ std::string reasonText(const Reason& reason) {
     throw SheetError(path + ": " + what + ": " + reasonText(reason));
 }
 
-bool isSeparator(char c) {
-    return c == '/' || c == '\\';
-}
-
-// The folder part of `path`, as written in it: "." for a bare name, the root kept whole.
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of("/\\");
-    if (slash == std::string::npos) {
-        if (path.size() >= 2 && path[1] == ':') {
-            return path.substr(0, 2);
-        }
-        return ".";
-    }
-    if (slash == 0 || (slash == 2 && path[1] == ':')) {
-        return path.substr(0, slash + 1);
-    }
-    return path.substr(0, slash);
-}
-
-// Where a folder's path starts to need the long-path form: a folder's own limit, which is
-// MAX_PATH less room for an 8.3 file name; files can go up to MAX_PATH.
-constexpr std::size_t kShortPathLimit = MAX_PATH - 12;
-
-// `path` as the Windows API takes it. A path that is long, or whose full form is long, is made
-// absolute and given the \\?\ prefix, which lifts the MAX_PATH limit; the prefix also turns off
-// the API's own clean-up of the path, which the full form has had already.
-std::wstring apiPath(const std::string& path) {
-    std::wstring wide = utf16(path);
-    if (wide.rfind(L"\\\\?\\", 0) == 0 || wide.rfind(L"\\\\.\\", 0) == 0) {
-        return wide;
-    }
-    const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (needed == 0 || needed <= kShortPathLimit) {
-        return wide;
-    }
-    std::wstring full(needed, L'\0');
-    const DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed) {
-        return wide;
-    }
-    full.resize(length);
-    if (full.rfind(L"\\\\", 0) == 0) {
-        return L"\\\\?\\UNC\\" + full.substr(2);
-    }
-    if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') {
-        return L"\\\\?\\" + full;
-    }
-    return wide;
-}
-
 // The temporary file's path beside the target.
 std::string temporaryName(const std::string& target, unsigned serial) {
     const std::string name =
@@ -198,6 +111,14 @@ std::string temporaryName(const std::string& target, unsigned serial) {
     }
     const std::string folder = folderOf(target);
     return isSeparator(folder.back()) ? folder + name : joinPath(folder, name);
+}
+
+HANDLE handleOf(const OpenFile& file) {
+    return reinterpret_cast<HANDLE>(file.get());
+}
+
+OpenFile owned(HANDLE handle) {
+    return OpenFile(reinterpret_cast<std::intptr_t>(handle));
 }
 
 // Closes `handle` after a close step that `injected` says was made to fail, and says whether
@@ -224,17 +145,6 @@ bool isFolderAttribute(DWORD attributes) {
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// A path the system gave back, without the \\?\ prefix when it has one.
-std::string withoutLongPrefix(const std::wstring& path) {
-    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) {
-        return utf8(L"\\\\" + path.substr(8));
-    }
-    if (path.rfind(L"\\\\?\\", 0) == 0) {
-        return utf8(path.substr(4));
-    }
-    return utf8(path);
-}
-
 // Where a write to `path` must land: the final target of a symbolic link or junction, else
 // the path itself.
 std::string resolveTarget(const std::string& path) {
@@ -242,12 +152,13 @@ std::string resolveTarget(const std::string& path) {
     if (!attributesOf(path, data) || (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
         return path;
     }
-    const HANDLE handle = CreateFileW(apiPath(path).c_str(), 0,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
+    const OpenFile link = owned(CreateFileW(
+        apiPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!link.isOpen()) {
         fail(path, "cannot follow the symbolic link", lastError());
     }
+    const HANDLE handle = handleOf(link);
     std::wstring final(MAX_PATH, L'\0');
     DWORD length = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
@@ -257,7 +168,6 @@ std::string resolveTarget(const std::string& path) {
                                            FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     }
     const Reason reason = lastError();
-    CloseHandle(handle);
     if (length == 0 || length >= final.size()) {
         fail(path, "cannot follow the symbolic link", reason);
     }
@@ -268,20 +178,27 @@ std::string resolveTarget(const std::string& path) {
 // Whether another program holds `path` open in a way that keeps it from being replaced: a
 // handle that does not share deletion, which a rename over the file needs.
 bool heldByAnotherProgram(const std::string& path) {
-    const HANDLE handle = CreateFileW(apiPath(path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return GetLastError() == ERROR_SHARING_VIOLATION;
-    }
-    CloseHandle(handle);
-    return false;
+    const OpenFile file =
+        owned(CreateFileW(apiPath(path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return !file.isOpen() && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 // The most bytes one ReadFile or WriteFile call is asked for.
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
 
 }  // namespace
+
+bool OpenFile::isOpen() const {
+    return m_handle != kClosed && m_handle != 0;
+}
+
+void OpenFile::close() {
+    if (isOpen()) {
+        CloseHandle(reinterpret_cast<HANDLE>(release()));
+    }
+}
 
 std::size_t FileLayer::readFile(const std::string& path, OpenMode mode, std::uint8_t* buffer,
                                 std::size_t limit, std::uint64_t* fileSize) {
@@ -294,11 +211,11 @@ std::size_t FileLayer::readFile(const std::string& path, OpenMode mode, std::uin
     // Other programs may read the sheet meanwhile, and may replace it as on POSIX systems
     // (deletion shared); the open is short, for one read. Backup semantics let a folder open,
     // so that it is reported as a folder.
-    const HANDLE handle = CreateFileW(
+    OpenFile file = owned(CreateFileW(
         apiPath(path).c_str(), GENERIC_READ | (writable ? GENERIC_WRITE : 0),
         FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.isOpen()) {
         const Reason reason = lastError();
         WIN32_FILE_ATTRIBUTE_DATA data{};
         if (reason.windows == ERROR_ACCESS_DENIED && attributesOf(path, data) &&
@@ -307,19 +224,15 @@ std::size_t FileLayer::readFile(const std::string& path, OpenMode mode, std::uin
         }
         fail(path, openWhat, reason);
     }
+    const HANDLE handle = handleOf(file);
     BY_HANDLE_FILE_INFORMATION info{};
     if (stepFails()) {
-        const int error = errno;
-        CloseHandle(handle);
-        fail(path, "cannot find its length", posixReason(error));
+        fail(path, "cannot find its length", posixReason(errno));
     }
     if (!GetFileInformationByHandle(handle, &info)) {
-        const Reason reason = lastError();
-        CloseHandle(handle);
-        fail(path, "cannot find its length", reason);
+        fail(path, "cannot find its length", lastError());
     }
     if (isFolderAttribute(info.dwFileAttributes)) {
-        CloseHandle(handle);
         fail(path, "cannot read", posixReason(EISDIR));
     }
     if (fileSize != nullptr) {
@@ -328,16 +241,12 @@ std::size_t FileLayer::readFile(const std::string& path, OpenMode mode, std::uin
     std::size_t total = 0;
     while (total < limit) {
         if (stepFails()) {
-            const int error = errno;
-            CloseHandle(handle);
-            fail(path, "cannot read", posixReason(error));
+            fail(path, "cannot read", posixReason(errno));
         }
         DWORD n = 0;
         const auto chunk = static_cast<DWORD>(std::min(limit - total, kMaxTransfer));
         if (!ReadFile(handle, buffer + total, chunk, &n, nullptr)) {
-            const Reason reason = lastError();
-            CloseHandle(handle);
-            fail(path, "cannot read", reason);
+            fail(path, "cannot read", lastError());
         }
         if (n == 0) {
             break;
@@ -345,7 +254,7 @@ std::size_t FileLayer::readFile(const std::string& path, OpenMode mode, std::uin
         total += n;
     }
     Reason reason;
-    if (closeFails(handle, stepFails(), reason)) {
+    if (closeFails(reinterpret_cast<HANDLE>(file.release()), stepFails(), reason)) {
         fail(path, "cannot close", reason);
     }
     return total;
@@ -395,8 +304,8 @@ void FileLayer::stageFile(const std::string& path, const std::uint8_t* data, std
     if (handle == INVALID_HANDLE_VALUE) {
         fail(path, "cannot create a temporary file in its folder", createReason);
     }
+    StagedFile staged{path, target, temp, owned(handle)};
     record(FileEvent::Kind::Create, temp);
-    StagedFile staged{path, target, temp, reinterpret_cast<std::intptr_t>(handle)};
 
     // Removes the temporary file and reports the failed step.
     auto abandonWith = [&](const std::string& what, const Reason& reason) {
@@ -437,11 +346,7 @@ void FileLayer::stageFile(const std::string& path, const std::uint8_t* data, std
 }
 
 void FileLayer::discard(StagedFile& staged) {
-    auto handle = reinterpret_cast<HANDLE>(staged.handle);
-    if (handle != INVALID_HANDLE_VALUE && handle != nullptr) {
-        CloseHandle(handle);
-        staged.handle = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
-    }
+    staged.handle.close();
     DeleteFileW(apiPath(staged.temp).c_str());
     record(FileEvent::Kind::Remove, staged.temp);
 }
@@ -456,19 +361,18 @@ void FileLayer::abandon(StagedFile& staged, const std::string& what, int error) 
 void FileLayer::startWriteback(const std::vector<StagedFile>& /*batch*/) {}
 
 void FileLayer::flushStaged(StagedFile& staged) {
-    HANDLE handle = reinterpret_cast<HANDLE>(staged.handle);
     if (stepFails()) {
         abandon(staged, "cannot flush to disk", errno);
     }
-    if (!FlushFileBuffers(handle)) {
+    if (!FlushFileBuffers(handleOf(staged.handle))) {
         const Reason reason = lastError();
         discard(staged);
         fail(staged.path, "cannot flush to disk", reason);
     }
     record(FileEvent::Kind::Flush, staged.temp);
     Reason closeReason;
-    const bool closeFailed = closeFails(handle, stepFails(), closeReason);
-    staged.handle = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+    const bool closeFailed =
+        closeFails(reinterpret_cast<HANDLE>(staged.handle.release()), stepFails(), closeReason);
     if (closeFailed) {
         discard(staged);
         fail(staged.path, "cannot close", closeReason);
@@ -503,24 +407,23 @@ void FileLayer::flushFolder(const std::string& folder, const std::string& path) 
     if (stepFails()) {
         fail(path, "cannot flush its folder to disk", posixReason(errno));
     }
-    const HANDLE dir = CreateFileW(apiPath(folder).c_str(), GENERIC_READ,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (dir == INVALID_HANDLE_VALUE) {
+    const OpenFile dir =
+        owned(CreateFileW(apiPath(folder).c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!dir.isOpen()) {
         fail(path, "cannot flush its folder to disk", lastError());
     }
     // The rename was written through already; flushing the folder's handle writes out what
     // else the file system holds for it where the system allows it (not every file system
     // flushes a folder opened for reading, and that refusal is not a failure).
-    if (!FlushFileBuffers(dir)) {
+    if (!FlushFileBuffers(handleOf(dir))) {
         const Reason reason = lastError();
         if (reason.windows != ERROR_ACCESS_DENIED && reason.windows != ERROR_INVALID_FUNCTION &&
             reason.windows != ERROR_INVALID_HANDLE) {
-            CloseHandle(dir);
             fail(path, "cannot flush its folder to disk", reason);
         }
     }
-    CloseHandle(dir);
     record(FileEvent::Kind::FolderFlush, folder);
 }
 
@@ -531,11 +434,11 @@ std::vector<FolderEntry> FileLayer::listFolder(const std::string& folder) {
     const std::string pattern =
         !folder.empty() && isSeparator(folder.back()) ? folder + "*" : folder + "\\*";
     WIN32_FIND_DATAW found{};
-    const HANDLE search =
-        FindFirstFileExW(apiPath(pattern).c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
-                         nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    const FolderSearch search{FindFirstFileExW(apiPath(pattern).c_str(), FindExInfoBasic, &found,
+                                               FindExSearchNameMatch, nullptr,
+                                               FIND_FIRST_EX_LARGE_FETCH)};
     std::vector<FolderEntry> entries;
-    if (search == INVALID_HANDLE_VALUE) {
+    if (search.handle == INVALID_HANDLE_VALUE) {
         const Reason reason = lastError();
         // A folder with no entries at all (a drive's root can be one) has nothing to find.
         if (reason.windows == ERROR_FILE_NOT_FOUND && isFolder(folder)) {
@@ -552,9 +455,8 @@ std::vector<FolderEntry> FileLayer::listFolder(const std::string& folder) {
         }
         entries.push_back({utf8(found.cFileName, std::wcslen(found.cFileName)),
                            (found.dwFileAttributes & notRegular) == 0});
-    } while (FindNextFileW(search, &found));
+    } while (FindNextFileW(search.handle, &found));
     const Reason reason = lastError();
-    FindClose(search);
     if (reason.windows != ERROR_NO_MORE_FILES) {
         fail(folder, "cannot list the folder", reason);
     }
@@ -578,67 +480,6 @@ std::string FileLayer::currentFolder() const {
     std::string folder = withoutLongPrefix(buffer);
     std::replace(folder.begin(), folder.end(), '\\', '/');
     return folder;
-}
-
-namespace {
-
-bool hasWildcard(const std::wstring& argument) {
-    const auto lastSeparator = argument.find_last_of(L"/\\");
-    const auto name = lastSeparator == std::wstring::npos ? 0 : lastSeparator + 1;
-    return argument.find_first_of(L"*?", name) != std::wstring::npos;
-}
-
-// The names that match the wildcards in `pattern`'s last component, with its folder part
-// kept as written and sorted; none when nothing matches. Hidden names match only a pattern
-// that starts with a dot, as in a POSIX shell.
-std::vector<std::string> expandWildcard(const std::wstring& pattern) {
-    std::vector<std::string> names;
-    const auto lastSeparator = pattern.find_last_of(L"/\\");
-    const std::wstring folder =
-        lastSeparator == std::wstring::npos ? std::wstring() : pattern.substr(0, lastSeparator + 1);
-    const bool dotPattern = pattern.compare(folder.size(), 1, L".") == 0;
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW(apiPath(utf8(pattern)).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        return names;
-    }
-    do {
-        if (found.cFileName[0] == L'.' && !dotPattern) {
-            continue;
-        }
-        names.push_back(utf8(folder + found.cFileName));
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-}  // namespace
-
-std::vector<std::string> programArguments(int argc, char** argv) {
-    int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (wide == nullptr) {
-        return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
-    }
-    std::vector<std::string> arguments;
-    for (int i = 1; i < count; ++i) {
-        const std::wstring argument = wide[i];
-        if (hasWildcard(argument)) {
-            const std::vector<std::string> matches = expandWildcard(argument);
-            if (!matches.empty()) {
-                arguments.insert(arguments.end(), matches.begin(), matches.end());
-                continue;
-            }
-        }
-        arguments.push_back(utf8(argument));
-    }
-    LocalFree(wide);
-    return arguments;
-}
-
-void useUtf8Console() {
-    SetConsoleOutputCP(CP_UTF8);
 }
 
 }  // namespace sheet

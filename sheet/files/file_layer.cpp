@@ -1,26 +1,13 @@
-#include "sheet/file_layer.h"
+#include "sheet/files/file_layer.h"
 
 #include <cerrno>
 #include <chrono>
 #include <optional>
 
+#include "sheet/files/temporary_name.h"
 #include "sheet/sheet_error.h"
-#include "sheet/temporary_name.h"
 
 namespace sheet {
-
-namespace {
-
-// Windows takes a backslash as a separator as well.
-bool isSeparator(char c) {
-#ifdef _WIN32
-    return c == '/' || c == '\\';
-#else
-    return c == '/';
-#endif
-}
-
-}  // namespace
 
 std::string temporaryFileName(const std::string& target, unsigned long processId, unsigned serial) {
     const auto ticks = static_cast<unsigned long long>(
@@ -58,6 +45,15 @@ std::string baseName(const std::string& path) {
         }
     }
     return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
+std::string foldedCase(std::string name) {
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return name;
 }
 
 void FileLayer::failStep(std::uint64_t k, int error) {
