@@ -156,9 +156,9 @@ def process_rows(folder):
     cli = one.get("cli")
     python = python_label(folder)
     edit = "one edit: sheetpal-cli copy-palette 3 8 (process)"
-    rows.append(ratio_row(edit, "floor: static C, same durable edit, no checks", cli, floor, 1.3,
+    rows.append(ratio_row(edit, "floor: static C, same durable edit, no checks", cli, floor, 1.15,
                           floor=floor))
-    rows.append(ratio_row(edit, "cp of the sheet", cli, one.get("cp"), 1.3, floor=floor))
+    rows.append(ratio_row(edit, "cp of the sheet", cli, one.get("cp"), 1.15, floor=floor))
     rows.append(ratio_row("info, one sheet, read only (process)", "cp of the sheet",
                           one.get("info"), one.get("cp"), 1.1, floor=floor))
     rows.append(ratio_row(edit, f"Python script, same durable sequence ({python})", cli,

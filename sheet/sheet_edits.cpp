@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
+#include <cpuid.h>
+#endif
+
 #include "sheet/argument_checks.h"
 #include "sheet/edit_cycle.h"
 #include "sheet/sheet_layout.h"
@@ -15,19 +19,10 @@ int paletteIndexOfNumber(std::uint8_t number) {
     return number - 1;
 }
 
-// The pixel pass runs at the speed of memory: on x86-64 the loader picks a 256-bit version when
-// the processor has one and the baseline 128-bit one otherwise, without asking the build for a
-// particular processor.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
-#define SHEETPAL_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define SHEETPAL_VECTOR_CLONES
-#endif
-
 // Sets the high four bits of `count` bytes to `highBits`, keeping the low four. Plain loops: the
 // inner one has a fixed count, so that the compiler vectorises it fully even at -O2.
-SHEETPAL_VECTOR_CLONES
-void setPaletteBits(std::uint8_t* bytes, std::size_t count, std::uint8_t highBits) {
+[[gnu::always_inline]] inline void setPaletteBitsLoop(std::uint8_t* bytes, std::size_t count,
+                                                      std::uint8_t highBits) {
     constexpr std::size_t kChunk = 64;
     std::size_t i = 0;
     for (; i + kChunk <= count; i += kChunk) {
@@ -40,6 +35,53 @@ void setPaletteBits(std::uint8_t* bytes, std::size_t count, std::uint8_t highBit
         bytes[i] = static_cast<std::uint8_t>((bytes[i] & 0x0F) | highBits);
     }
 }
+
+// The pixel pass runs at the speed of memory: on x86-64 Linux a 256-bit version is taken when the
+// processor and the system support it, the baseline 128-bit one otherwise, without asking the
+// build for a particular processor. The processor is asked on the first pass, not at every
+// start, since asking costs a program that never runs the pass as much as a flush of its file.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
+
+[[gnu::target("avx2")]] void setPaletteBitsAvx2(std::uint8_t* bytes, std::size_t count,
+                                                std::uint8_t highBits) {
+    setPaletteBitsLoop(bytes, count, highBits);
+}
+
+bool processorRunsAvx2() {
+    unsigned a = 0;
+    unsigned b = 0;
+    unsigned c = 0;
+    unsigned d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) {
+        return false;
+    }
+    // The system must save the 256-bit registers on a switch of task (XCR0 bits 1 and 2).
+    unsigned low = 0;
+    unsigned high = 0;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    constexpr unsigned kSavesSseAndAvx = 0x6;
+    if ((low & kSavesSseAndAvx) != kSavesSseAndAvx) {
+        return false;
+    }
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_AVX2) != 0;
+}
+
+void setPaletteBits(std::uint8_t* bytes, std::size_t count, std::uint8_t highBits) {
+    static const bool avx2 = processorRunsAvx2();
+    if (avx2) {
+        setPaletteBitsAvx2(bytes, count, highBits);
+    } else {
+        setPaletteBitsLoop(bytes, count, highBits);
+    }
+}
+
+#else
+
+void setPaletteBits(std::uint8_t* bytes, std::size_t count, std::uint8_t highBits) {
+    setPaletteBitsLoop(bytes, count, highBits);
+}
+
+#endif
 
 }  // namespace
 
