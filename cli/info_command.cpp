@@ -47,11 +47,10 @@ void printJson(CliContext& context, const std::string& path) {
 // For a file that is no sheet: what it is and whether normalize can make it one, on stdout; the
 // refusal of the sheet read stays the command's error.
 void printForeignInfo(CliContext& context, const std::string& path) {
-    std::vector<std::uint8_t> file(sheet::kBmpReadLimit);
-    const std::size_t size =
-        sheet::readBitmapFile(context.state.Files, path, sheet::OpenMode::ReadOnly, file.data());
+    const sheet::BitmapFile file =
+        sheet::readBitmapFile(context.state.Files, path, sheet::OpenMode::ReadOnly);
     try {
-        const sheet::BmpPicture picture = sheet::readBmp(path, file.data(), size);
+        const sheet::BmpPicture picture = sheet::readBmp(path, file.bytes.get(), file.size);
         context.out << path << ": not a sheet: " << picture.fields() << '\n'
                     << (picture.truecolour()
                             ? "  normalize --like SHEET can make it a sheet, matching its colours "

@@ -419,15 +419,15 @@ BmpPicture readBmp(const std::string& name, const std::uint8_t* bytes, std::size
     return Decoder(name, bytes, size).decode();
 }
 
-std::size_t readBitmapFile(FileLayer& files, const std::string& path, OpenMode mode,
-                           std::uint8_t* buffer) {
+BitmapFile readBitmapFile(FileLayer& files, const std::string& path, OpenMode mode) {
+    BitmapFile file{std::make_unique_for_overwrite<std::uint8_t[]>(kBmpReadLimit), 0};
     std::uint64_t fileSize = 0;
-    const std::size_t read = files.readFile(path, mode, buffer, kBmpReadLimit, &fileSize);
-    if (fileSize > read) {
+    file.size = files.readFile(path, mode, file.bytes.get(), kBmpReadLimit, &fileSize);
+    if (fileSize > file.size) {
         throw SheetError(path + ": cannot be read as a 256 × 488 bitmap: " +
                          std::to_string(fileSize) + " bytes long, more than any such bitmap needs");
     }
-    return read;
+    return file;
 }
 
 }  // namespace sheet

@@ -49,9 +49,15 @@ inline constexpr std::size_t kBmpReadLimit = std::size_t{1} << 21;
 // not agree with the others or with the file's length, throws SheetError naming `name`.
 BmpPicture readBmp(const std::string& name, const std::uint8_t* bytes, std::size_t size);
 
-// Reads the file at `path` in `mode` through `files` into `buffer` (kBmpReadLimit bytes) and
-// returns the number of bytes read; a file longer than that throws SheetError naming it.
-std::size_t readBitmapFile(FileLayer& files, const std::string& path, OpenMode mode,
-                           std::uint8_t* buffer);
+// A bitmap file's bytes as readBitmapFile() read them: `size` bytes at `bytes`.
+struct BitmapFile {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size = 0;
+};
+
+// Reads the file at `path` in `mode` through `files`; a file longer than kBmpReadLimit throws
+// SheetError naming it. The room for it is left unfilled, so that only the pages its bytes land
+// in are ever touched: filling all of it costs more than the rest of a rewrite.
+BitmapFile readBitmapFile(FileLayer& files, const std::string& path, OpenMode mode);
 
 }  // namespace sheet

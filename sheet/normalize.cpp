@@ -137,12 +137,11 @@ std::string normalizeChange(const BmpPicture& picture, const LikeSheet* like) {
 
 std::string normalizeAdvice(FileLayer& files, const std::string& path) {
     try {
-        std::vector<std::uint8_t> file(kBmpReadLimit);
-        const std::size_t size = readBitmapFile(files, path, OpenMode::ReadOnly, file.data());
-        if (!sheetProblem(file.data(), size)) {
+        const BitmapFile file = readBitmapFile(files, path, OpenMode::ReadOnly);
+        if (!sheetProblem(file.bytes.get(), file.size)) {
             return {};
         }
-        const BmpPicture picture = readBmp(path, file.data(), size);
+        const BmpPicture picture = readBmp(path, file.bytes.get(), file.size);
         return picture.truecolour() ? " (sheetpal-cli normalize --like SHEET can make it one)"
                                     : " (sheetpal-cli normalize can make it one)";
     } catch (const SheetError&) {
@@ -152,22 +151,20 @@ std::string normalizeAdvice(FileLayer& files, const std::string& path) {
 
 void NormalizeSheets(WorkingState& state, const std::vector<std::string>& paths,
                      const LikeSheet* like, const NormalizeReport& done) {
-    std::vector<std::uint8_t> file(kBmpReadLimit);
     // What each staged file's rewrite changes, told once it is in place.
     std::map<std::string, std::string> changes;
     const auto stage = [&](const std::string& path) {
         state.SheetPath = path;
-        const std::size_t size =
-            readBitmapFile(state.Files, path, OpenMode::ReadWrite, file.data());
-        const bool isSheet = !sheetProblem(file.data(), size).has_value();
+        const BitmapFile file = readBitmapFile(state.Files, path, OpenMode::ReadWrite);
+        const bool isSheet = !sheetProblem(file.bytes.get(), file.size).has_value();
         if (isSheet && like == nullptr) {
             done(path, std::string(), nullptr);
             return;
         }
-        const BmpPicture picture = readBmp(path, file.data(), size);
+        const BmpPicture picture = readBmp(path, file.bytes.get(), file.size);
         std::uint8_t* out = state.WorkBuffer.data();
         buildSheet(path, picture, like, out);
-        if (isSheet && std::equal(out, out + kSheetFileSize, file.data())) {
+        if (isSheet && std::equal(out, out + kSheetFileSize, file.bytes.get())) {
             done(path, std::string(), nullptr);
             return;
         }

@@ -50,16 +50,14 @@ ForeignSheet::ForeignSheet(QWidget& window, sheet::WorkingState& state)
       m_chooser([&window] { return choosePicture(&window, QDir::currentPath()); }) {}
 
 std::optional<ForeignSheet::Rewrite> ForeignSheet::offerRewrite(const std::string& path) {
-    std::vector<std::uint8_t> file(sheet::kBmpReadLimit);
+    sheet::BitmapFile file;
     std::optional<sheet::BmpPicture> picture;
     try {
-        const std::size_t size =
-            sheet::readBitmapFile(m_state.Files, path, sheet::OpenMode::ReadOnly, file.data());
-        file.resize(size);
-        if (!sheet::sheetProblem(file.data(), size)) {
+        file = sheet::readBitmapFile(m_state.Files, path, sheet::OpenMode::ReadOnly);
+        if (!sheet::sheetProblem(file.bytes.get(), file.size)) {
             return std::nullopt;
         }
-        picture = sheet::readBmp(path, file.data(), size);
+        picture = sheet::readBmp(path, file.bytes.get(), file.size);
     } catch (const sheet::SheetError&) {
         // Not a bitmap normalize reads: the load goes on and reports what it finds.
         return std::nullopt;
@@ -86,7 +84,8 @@ std::optional<ForeignSheet::Rewrite> ForeignSheet::offerRewrite(const std::strin
         }
         like = sheet::readLikeSheet(m_state.Files, toNativePath(*chosen));
     }
-    Rewrite rewrite{std::move(file), std::vector<std::uint8_t>(sheet::kSheetFileSize)};
+    Rewrite rewrite{std::vector<std::uint8_t>(file.bytes.get(), file.bytes.get() + file.size),
+                    std::vector<std::uint8_t>(sheet::kSheetFileSize)};
     sheet::buildSheet(path, *picture, like ? &*like : nullptr, rewrite.after.data());
     m_state.Files.writeFileSafely(path, rewrite.after.data(), rewrite.after.size());
     return rewrite;
@@ -100,10 +99,10 @@ std::optional<std::array<QRgb, 256>> ForeignSheet::decodedColours() {
     std::array<QRgb, 256> colours;
     colours.fill(kEmptySwatch);
     try {
-        std::vector<std::uint8_t> file(sheet::kBmpReadLimit);
-        const std::size_t size = sheet::readBitmapFile(m_state.Files, m_state.SheetPath,
-                                                       sheet::OpenMode::ReadOnly, file.data());
-        const sheet::BmpPicture picture = sheet::readBmp(m_state.SheetPath, file.data(), size);
+        const sheet::BitmapFile file =
+            sheet::readBitmapFile(m_state.Files, m_state.SheetPath, sheet::OpenMode::ReadOnly);
+        const sheet::BmpPicture picture =
+            sheet::readBmp(m_state.SheetPath, file.bytes.get(), file.size);
         for (std::size_t e = 0; e < picture.colourCount; ++e) {
             const std::uint8_t* entry = picture.colourTable.get() + e * sheet::kEntryBytes;
             colours[e] = entryColour(entry);
