@@ -52,7 +52,8 @@ std::string jsonPalettes(const PaletteSet& set) {
     std::string array = "[";
     for (int p = 0; p < sheet::kPaletteCount; ++p) {
         if (set[p]) {
-            array += (array.size() > 1 ? "," : "") + std::to_string(p + 1);
+            array += array.size() > 1 ? "," : "";
+            array += std::to_string(p + 1);
         }
     }
     return array + "]";
@@ -62,7 +63,8 @@ std::string jsonPalettes(const PaletteSet& set) {
 std::string jsonCounts(const Counts& counts) {
     std::string array = "[";
     for (std::size_t e = 0; e < counts.size(); ++e) {
-        array += (e > 0 ? "," : "") + std::to_string(counts[e]);
+        array += e > 0 ? "," : "";
+        array += std::to_string(counts[e]);
     }
     return array + "]";
 }
