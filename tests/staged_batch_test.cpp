@@ -26,9 +26,17 @@ const Bytes kNewB(300, 0xB2);
 class StagedBatch : public testing::Test {
 protected:
     StagedBatch() {
+        restart();
+        m_files.recordTo(&m_log);
+    }
+
+    // Puts both files back to their old bytes and forgets what the last round recorded and heard,
+    // so that one test can run once for each policy.
+    void restart() {
         fixture::writeBytes(m_a, kOldA);
         fixture::writeBytes(m_b, kOldB);
-        m_files.recordTo(&m_log);
+        m_log.clear();
+        m_heard.clear();
     }
 
     void add(sheet::StagedBatch& batch, const std::string& path, const Bytes& bytes) {
@@ -64,10 +72,7 @@ protected:
 TEST_F(StagedBatch, WhenTheWriterStopsByAFailureWhatItStagedGoesIntoPlaceAndItsFolderIsFlushed) {
     for (const Policy policy : {Policy::EachFileAlone, Policy::OneOutput}) {
         SCOPED_TRACE(policy == Policy::OneOutput ? "one output" : "each file alone");
-        fixture::writeBytes(m_a, kOldA);
-        fixture::writeBytes(m_b, kOldB);
-        m_log.clear();
-        m_heard.clear();
+        restart();
         EXPECT_THROW(
             {
                 sheet::StagedBatch batch(m_files, policy, m_done);
@@ -104,10 +109,7 @@ TEST_F(StagedBatch, AFileStagedAgainWaitsUntilItsEarlierBytesAreInPlace) {
 TEST_F(StagedBatch, AFailedFileIsOnlyReportedWhenEachStandsAloneAndIsThrownForOneOutput) {
     for (const Policy policy : {Policy::EachFileAlone, Policy::OneOutput}) {
         SCOPED_TRACE(policy == Policy::OneOutput ? "one output" : "each file alone");
-        fixture::writeBytes(m_a, kOldA);
-        fixture::writeBytes(m_b, kOldB);
-        m_log.clear();
-        m_heard.clear();
+        restart();
         std::string message;
         {
             sheet::StagedBatch batch(m_files, policy, m_done);
