@@ -139,7 +139,8 @@ fi
 
 # --- normalize of another program's files against the floor's durable edit --------------------
 # Each run rewrites its own fresh copy, made before it and not timed: a 124-byte-header sheet as
-# GIMP saves it, and ImageMagick's RLE8 one; the floor edits a fresh sheet the same way.
+# GIMP saves it, and ImageMagick's RLE8 one; the floor edits a fresh sheet the same way. The
+# three take turns in rounds, so that a slow spell of the disk falls on all of them alike.
 rle="$root/tests/fixtures/bmp/im_default.bmp"
 if [ "$have_hyperfine" = 1 ] && [ "$have_floor" = 1 ] && [ -x "$python" ] && [ -f "$rle" ]; then
   "$python" - "$work/sheet.bmp" "$work/v5.bmp" <<'PY'
@@ -150,14 +151,13 @@ struct.pack_into("<III", grown, 2, len(grown), 0, 1078 + 84)
 struct.pack_into("<I", grown, 14, 124)
 open(sys.argv[2], "wb").write(grown)
 PY
-  hyperfine -N --style none --warmup 2 --runs "$runs" --export-json "$out/normalize.json" \
-    --prepare "cp $(q "$work/v5.bmp") $(q "$work/n-v5.bmp")" \
+  interleave normalize "$rounds" 5 \
+    --prepare v5 "cp $(q "$work/v5.bmp") $(q "$work/n-v5.bmp")" \
     -n v5 "$(q "$cli") normalize $(q "$work/n-v5.bmp")" \
-    --prepare "cp $(q "$rle") $(q "$work/n-rle.bmp")" \
+    --prepare rle "cp $(q "$rle") $(q "$work/n-rle.bmp")" \
     -n rle "$(q "$cli") normalize $(q "$work/n-rle.bmp")" \
-    --prepare "cp $(q "$work/sheet.bmp") $(q "$work/n-floor.bmp")" \
-    -n floor "$(q "$floor") copy 3 8 $(q "$work/n-floor.bmp")" \
-    >"$out/normalize.log" 2>&1 || note "normalize timing failed (see $out/normalize.log)"
+    --prepare floor "cp $(q "$work/sheet.bmp") $(q "$work/n-floor.bmp")" \
+    -n floor "$(q "$floor") copy 3 8 $(q "$work/n-floor.bmp")"
 fi
 
 # --- the editor's start to the sheet on screen, against the least Qt program ------------------

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Times commands with hyperfine in interleaved rounds and writes the medians of all rounds.
 
-  interleave.py --out FILE.json [--rounds R] [--runs K] [--warmup W] -n NAME COMMAND [-n NAME COMMAND]...
+  interleave.py --out FILE.json [--rounds R] [--runs K] [--warmup W]
+                [--prepare NAME COMMAND]... -n NAME COMMAND [-n NAME COMMAND]...
 
 hyperfine runs all the runs of one command before the next; on a machine shared with other work
 that lets a slow spell fall on one command alone. Here every round gives each command K runs,
 and each round starts with another command, so that a slow spell falls on all of them alike.
-The commands run without a shell, as `hyperfine -N` runs them.
+The commands run without a shell, as `hyperfine -N` runs them. `--prepare NAME COMMAND` runs
+COMMAND, untimed, before each run of the command NAME (hyperfine's --prepare).
 
 The output has hyperfine's shape: {"results": [{"command", "median", "times", ...}]}, the median
 taken over the runs of every round. Exits 1 when a round fails.
@@ -28,7 +30,10 @@ def main():
     parser.add_argument("--warmup", type=int, default=1)
     parser.add_argument("-n", nargs=2, action="append", metavar=("NAME", "COMMAND"),
                         required=True, dest="commands")
+    parser.add_argument("--prepare", nargs=2, action="append", metavar=("NAME", "COMMAND"),
+                        default=[], dest="prepares")
     args = parser.parse_args()
+    prepares = dict(args.prepares)
 
     times = {name: [] for name, _ in args.commands}
     with tempfile.TemporaryDirectory() as scratch:
@@ -39,6 +44,9 @@ def main():
             command = ["hyperfine", "-N", "--style", "none", "--warmup", str(args.warmup),
                        "--runs", str(args.runs), "--export-json", export]
             for name, text in order:
+                # hyperfine takes one --prepare per command, in the commands' order, or none.
+                if prepares:
+                    command += ["--prepare", prepares.get(name, "true")]
                 command += ["-n", name, text]
             done = subprocess.run(command, stdout=subprocess.DEVNULL)
             if done.returncode != 0:
