@@ -68,6 +68,28 @@ std::string refusalOf(SpreadKind kind, SamePicture reason, const std::string& na
     return name + ": " + what + wayOut;
 }
 
+std::vector<AlikePair> alikePairs(const SpreadEvaluator& evaluator, const std::vector<int>& slots) {
+    std::vector<AlikePair> alike;
+    for (std::size_t v = 0; v < kVisions.size(); ++v) {
+        std::vector<AlikePair> pairs;
+        for (int a = 0; a < evaluator.slotCount(); ++a) {
+            for (int b = a + 1; b < evaluator.slotCount(); ++b) {
+                const double d = evaluator.distance(a, b, v);
+                if (d < kAlikeDistance) {
+                    const int pa = slots[static_cast<std::size_t>(a)];
+                    const int pb = slots[static_cast<std::size_t>(b)];
+                    pairs.push_back({kVisions[v], std::min(pa, pb), std::max(pa, pb), d});
+                }
+            }
+        }
+        std::sort(pairs.begin(), pairs.end(), [](const AlikePair& x, const AlikePair& y) {
+            return x.a != y.a ? x.a < y.a : x.b < y.b;
+        });
+        alike.insert(alike.end(), pairs.begin(), pairs.end());
+    }
+    return alike;
+}
+
 }  // namespace
 
 PaletteColours paletteColoursOf(const ColourTable& table, int palette) {
@@ -148,7 +170,9 @@ SpreadResult Spread(const std::uint8_t* sheetBytes, const SpreadRequest& given,
         setPaletteColours(result.table, request.into[f], colours);
     }
     // The figures after are those of the colours as written.
-    result.after = closestPairs(evaluatorOf(result.table, weights, slots), slots, all);
+    const SpreadEvaluator written = evaluatorOf(result.table, weights, slots);
+    result.after = closestPairs(written, slots, all);
+    result.stillAlike = alikePairs(written, slots);
     return result;
 }
 

@@ -69,6 +69,14 @@ struct EqualPalettes {
     int equals = 0;
 };
 
+// A pair of palettes that still look alike (closer than kAlikeDistance) under one vision.
+struct AlikePair {
+    Vision vision = Vision::Normal;
+    int a = 0;
+    int b = 0;
+    double distance = 0;
+};
+
 struct SpreadResult {
     // The request with its defaults filled in: base, palettes filled, ramps used.
     SpreadRequest request;
@@ -79,6 +87,8 @@ struct SpreadResult {
     // The sheet's colour table with the palettes filled; nothing else differs.
     ColourTable table{};
     std::vector<EqualPalettes> equalKept;
+    // Every pair still alike after the spread, by vision, then a, then b.
+    std::vector<AlikePair> stillAlike;
 };
 
 // The first palette of a kind (1 or 9), which is its base unless another is asked for.
