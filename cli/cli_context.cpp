@@ -47,15 +47,14 @@ void CliContext::forEachSheet(const std::vector<std::string>& paths,
     }
 }
 
-void CliContext::editSheets(const std::vector<std::string>& paths, const sheet::SheetEdit& change,
-                            const std::string& confirmation) {
+void CliContext::editSheets(const std::vector<std::string>& paths, const sheet::NamedEdit& edit) {
     try {
-        sheet::EditSheets(state, paths, change,
+        sheet::EditSheets(state, paths, edit.change,
                           [&](const std::string& path, const sheet::SheetError* error) {
                               if (error != nullptr) {
                                   report(*error);
                               } else {
-                                  out << path << ": " << confirmation << '\n';
+                                  out << path << ": " << edit.confirmation << '\n';
                               }
                           });
     } catch (const sheet::SheetError& e) {

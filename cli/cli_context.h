@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sheet/edit_cycle.h"
+#include "sheet/named_edit.h"
 #include "sheet/working_state.h"
 
 namespace sheet {
@@ -26,10 +27,9 @@ struct CliContext {
     // Runs `step` for each path in turn; a failure is reported and the rest are still done.
     void forEachSheet(const std::vector<std::string>& paths,
                       const std::function<void(const std::string&)>& step);
-    // Applies `change` to every sheet of `paths` in one batched edit: prints "<path>:
+    // Applies `edit` to every sheet of `paths` in one batched edit: prints "<path>:
     // <confirmation>" for each sheet once its new bytes are in place, and reports each failure.
-    void editSheets(const std::vector<std::string>& paths, const sheet::SheetEdit& change,
-                    const std::string& confirmation);
+    void editSheets(const std::vector<std::string>& paths, const sheet::NamedEdit& edit);
     // Reports a failed step as "sheetpal-cli: <message>" and marks the run as failed.
     void report(const std::string& message);
     // Reports a refusal of the core as report() does, completed with the command that is the way

@@ -2,18 +2,21 @@
 
 #include <cstring>
 
+#include "sheet/edit_definitions.h"
+
 namespace cli {
 
 namespace {
 
 const Command kCommands[] = {
-    {"palettes", "sprites to palette N, portrait to N+8 (like \"Switch to palettes N-(N+8)\")",
-     definePalettes},
-    {"null-palette", "every pixel to palette 1 (like \"Null palette\")", defineNullPalette},
-    {"copy-palette", "copy palette FROM over palette TO", defineCopyPalette},
-    {"convert-new", "portrait band to the new layout (like \"Convert to new tavrel\")",
+    {sheet::edits::kPalettesCommand.command, sheet::edits::kPalettesCommand.help, definePalettes},
+    {sheet::edits::kNullPaletteCommand.command, sheet::edits::kNullPaletteCommand.help,
+     defineNullPalette},
+    {sheet::edits::kCopyPaletteCommand.command, sheet::edits::kCopyPaletteCommand.help,
+     defineCopyPalette},
+    {sheet::edits::kConvertNewCommand.command, sheet::edits::kConvertNewCommand.help,
      defineConvertNew},
-    {"revert-old", "portrait band back to the old layout (like \"Revert to old tavrel\")",
+    {sheet::edits::kRevertOldCommand.command, sheet::edits::kRevertOldCommand.help,
      defineRevertOld},
     {"info", "whether each file is a sheet, its palettes in use and the palettes its pixels use",
      defineInfo},
@@ -22,8 +25,7 @@ const Command kCommands[] = {
     {"export-palette",
      "write palette N of SHEET to a palette file, its format named by its extension",
      defineExportPalette},
-    {"import-palette",
-     "replace the first colours of palette N of SHEET by those of a palette file (up to 16)",
+    {sheet::edits::kImportPaletteCommand.command, sheet::edits::kImportPaletteCommand.help,
      defineImportPalette},
     {"release",
      "for each sheet in \"raw demo\": one _S file per sprite palette in use and one upright _P "
@@ -41,11 +43,11 @@ const Command kCommands[] = {
     {"demo", "write a blank demo sheet \"demosprite.bmp\" (like \"Custom demo sprite\")",
      defineDemo},
     {"sample", "write a sample sheet to try the tool on", defineSample},
-    {"shift-palette", "palette TO gets palette FROM with colours shifted in OKLCH",
+    {sheet::edits::kShiftPaletteCommand.command, sheet::edits::kShiftPaletteCommand.help,
      defineShiftPalette},
-    {"ramp", "colours of palette N between A and B become even steps from A to B in OKLab",
-     defineRamp},
-    {"swap-palettes", "palettes A and B exchange their colours", defineSwapPalettes},
+    {sheet::edits::kRampCommand.command, sheet::edits::kRampCommand.help, defineRamp},
+    {sheet::edits::kSwapPalettesCommand.command, sheet::edits::kSwapPalettesCommand.help,
+     defineSwapPalettes},
 };
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "cli/cli_context.h"
 #include "cli/commands.h"
-#include "sheet/palette_edits.h"
+#include "sheet/edit_definitions.h"
 #include "sheet/pixel_edits.h"
 
 namespace cli {
@@ -26,19 +26,14 @@ struct EditOptions {
     std::vector<std::string> sheets;
 };
 
-// One edit command: the arguments it takes before SHEET, the change it makes to each sheet, and
-// the line that confirms it after "<path>: ".
+// One edit command: the arguments it takes before SHEET, and the edit it makes of each sheet
+// (its change and its confirmation, from the edit's definition).
 struct EditCommand {
     void (*addArguments)(CLI::App& command, EditOptions& options);
-    sheet::SheetEdit (*change)(const EditOptions& options);
-    std::string (*confirmation)(const EditOptions& options);
+    sheet::NamedEdit (*edit)(const EditOptions& options);
 };
 
 void noArguments(CLI::App& /*command*/, EditOptions& /*options*/) {}
-
-int portraitPalette(const EditOptions& options) {
-    return options.palette + sheet::kPortraitPaletteStep;
-}
 
 void addPaletteArguments(CLI::App& command, EditOptions& options) {
     command.add_option("N", options.palette, "sprite palette, 1-8")
@@ -63,44 +58,26 @@ void defineEdit(CLI::App& command, CliContext& context, const EditCommand& edit)
     auto options = std::make_shared<EditOptions>();
     edit.addArguments(command, *options);
     command.add_option("SHEET", options->sheets, "sheet files, edited together")->required();
-    command.callback([&context, &edit, options] {
-        context.editSheets(options->sheets, edit.change(*options), edit.confirmation(*options));
-    });
+    command.callback(
+        [&context, &edit, options] { context.editSheets(options->sheets, edit.edit(*options)); });
 }
 
-const EditCommand kPalettes{
-    addPaletteArguments,
-    [](const EditOptions& options) {
-        return sheet::paletteButtonChange(options.palette, options.oldPortrait);
-    },
-    [](const EditOptions& options) {
-        return "sprites on palette " + std::to_string(options.palette) + ", " +
-               (options.oldPortrait ? "old" : "new") + "-layout portrait on palette " +
-               std::to_string(portraitPalette(options));
-    }};
-
-const EditCommand kNullPalette{
-    noArguments, [](const EditOptions&) { return sheet::nullPaletteChange(); },
-    [](const EditOptions&) { return std::string("every pixel on palette 1"); }};
-
-const EditCommand kCopyPalette{addCopyArguments,
-                               [](const EditOptions& options) {
-                                   return sheet::copyPaletteChange(
+// The edit commands, one row each.
+const EditCommand kPalettes{addPaletteArguments, [](const EditOptions& options) {
+                                return sheet::edits::paletteButton(options.palette,
+                                                                   options.oldPortrait);
+                            }};
+const EditCommand kNullPalette{noArguments,
+                               [](const EditOptions&) { return sheet::edits::nullPalette(); }};
+const EditCommand kCopyPalette{addCopyArguments, [](const EditOptions& options) {
+                                   return sheet::edits::copyPalette(
                                        sheet::PaletteIndex::fromNumber(options.from),
                                        sheet::PaletteIndex::fromNumber(options.to));
-                               },
-                               [](const EditOptions& options) {
-                                   return "palette " + std::to_string(options.from) +
-                                          " copied over palette " + std::to_string(options.to);
                                }};
-
 const EditCommand kConvertNew{
-    noArguments, [](const EditOptions&) { return sheet::newLayoutChange(); },
-    [](const EditOptions&) { return std::string("portrait band moved to the new layout"); }};
-
-const EditCommand kRevertOld{
-    noArguments, [](const EditOptions&) { return sheet::oldLayoutChange(); },
-    [](const EditOptions&) { return std::string("portrait band moved to the old layout"); }};
+    noArguments, [](const EditOptions&) { return sheet::edits::convertToNewLayout(); }};
+const EditCommand kRevertOld{noArguments,
+                             [](const EditOptions&) { return sheet::edits::revertToOldLayout(); }};
 
 }  // namespace
 

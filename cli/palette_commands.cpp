@@ -6,6 +6,8 @@
 
 #include "cli/cli_context.h"
 #include "cli/commands.h"
+#include "sheet/edit_cycle.h"
+#include "sheet/edit_definitions.h"
 #include "sheet/palette_edits.h"
 #include "sheet/palette_file.h"
 #include "sheet/sheet_layout.h"
@@ -65,10 +67,13 @@ void defineImportPalette(CLI::App& command, CliContext& context) {
         const PaletteFileOptions& options = *shared;
         context.forEachSheet({options.sheet}, [&](const std::string& path) {
             context.state.SheetPath = path;
-            const sheet::PaletteImport import = sheet::ImportPalette(
-                context.state, sheet::PaletteIndex::fromNumber(options.palette), options.file);
-            context.out << path << ": palette " << options.palette << " read from " << options.file
-                        << ": " << sheet::importSummary(import) << '\n';
+            const sheet::NamedEdit edit =
+                sheet::edits::importPalette(context.state.Files,
+                                            sheet::PaletteIndex::fromNumber(options.palette),
+                                            options.file)
+                    .edit;
+            sheet::EditSheet(context.state, edit.change);
+            context.out << path << ": " << edit.confirmation << '\n';
         });
     });
 }

@@ -12,6 +12,7 @@
 
 #include "cli/cli_context.h"
 #include "cli/commands.h"
+#include "sheet/edit_definitions.h"
 #include "sheet/palette_variants.h"
 #include "sheet/sheet_layout.h"
 
@@ -133,16 +134,10 @@ void defineShiftPalette(CLI::App& shift, CliContext& context) {
                                                                sheet::kDefaultLastShiftedEntry}
                                                    : *parseRange(options.entries);
         const sheet::PaletteShift change{options.hue, options.chroma, options.lightness};
-        std::ostringstream confirmation;
-        confirmation << "palette " << options.to << " is palette " << options.from
-                     << " with colours " << range.first << "-" << range.second << " shifted (hue "
-                     << options.hue << ", chroma x" << options.chroma << ", lightness "
-                     << options.lightness << ")";
         context.editSheets(options.sheets,
-                           sheet::shiftPaletteChange(sheet::PaletteIndex::fromNumber(options.from),
-                                                     sheet::PaletteIndex::fromNumber(options.to),
-                                                     change, range.first, range.second),
-                           confirmation.str());
+                           sheet::edits::shiftPalette(sheet::PaletteIndex::fromNumber(options.from),
+                                                      sheet::PaletteIndex::fromNumber(options.to),
+                                                      change, range.first, range.second));
     });
 }
 
@@ -158,12 +153,9 @@ void defineRamp(CLI::App& ramp, CliContext& context) {
         if (options.colourA == options.colourB) {
             throw CLI::ValidationError("A B", "a ramp needs two different colours");
         }
-        context.editSheets(
-            options.sheets,
-            sheet::rampPaletteChange(sheet::PaletteIndex::fromNumber(options.palette),
-                                     options.colourA, options.colourB),
-            "palette " + std::to_string(options.palette) + " ramped from colour " +
-                std::to_string(options.colourA) + " to colour " + std::to_string(options.colourB));
+        context.editSheets(options.sheets, sheet::edits::rampPalette(
+                                               sheet::PaletteIndex::fromNumber(options.palette),
+                                               options.colourA, options.colourB));
     });
 }
 
@@ -175,12 +167,9 @@ void defineSwapPalettes(CLI::App& swap, CliContext& context) {
     addSheets(swap, bound.sheets);
     swap.callback([&context, shared] {
         const SwapOptions& options = *shared;
-        context.editSheets(
-            options.sheets,
-            sheet::swapPalettesChange(sheet::PaletteIndex::fromNumber(options.paletteA),
-                                      sheet::PaletteIndex::fromNumber(options.paletteB)),
-            "palettes " + std::to_string(options.paletteA) + " and " +
-                std::to_string(options.paletteB) + " swapped");
+        context.editSheets(options.sheets, sheet::edits::swapPalettes(
+                                               sheet::PaletteIndex::fromNumber(options.paletteA),
+                                               sheet::PaletteIndex::fromNumber(options.paletteB)));
     });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "sheet/edit_transaction.h"
 #include "sheet/files/staged_batch.h"
 #include "sheet/sheet_check.h"
 #include "sheet/sheet_error.h"
@@ -30,8 +31,8 @@ std::uint64_t ReadSheet(WorkingState& state, OpenMode mode, std::int32_t limit) 
 
 void WriteSheetBack(WorkingState& state) {
     requireLoaded(state);
-    state.Files.writeFileSafely(state.SheetPath, state.WorkBuffer.data(),
-                                static_cast<std::size_t>(state.BytesRead));
+    EditHold hold{state.SheetPath};
+    replaceFile(state, hold);
 }
 
 void readColourTable(WorkingState& state) {
@@ -70,31 +71,10 @@ std::vector<std::uint8_t> checkedSheetCopy(WorkingState& state) {
     return bytes;
 }
 
-namespace {
-
-static_assert(kBandBufferSize >= kBandBytes, "BandBuffer holds one portrait band");
-
-// Applies `change` to the Sheet just read into WorkBuffer.
-void changeWorkBuffer(WorkingState& state, const SheetEdit& change) {
-    change.apply({state.WorkBuffer.data(), static_cast<std::size_t>(state.BytesRead)},
-                 SheetEdit::Scratch(state.BandBuffer.data(), kBandBytes));
-}
-
-}  // namespace
-
 void EditSheet(WorkingState& state, const SheetEdit& change) {
     requireLoaded(state);
-    readCheckedSheet(state, state.SheetPath, OpenMode::ReadWrite);
-    // The bytes as read, for an undo history.
-    std::vector<std::uint8_t> before;
-    if (state.SheetEdited) {
-        before.assign(state.WorkBuffer.begin(), state.WorkBuffer.begin() + state.BytesRead);
-    }
-    changeWorkBuffer(state, change);
-    WriteSheetBack(state);
-    if (state.SheetEdited) {
-        state.SheetEdited(before.data(), state.WorkBuffer.data(), before.size());
-    }
+    EditHold hold = readAndChange(state, state.SheetPath, change);
+    replaceFile(state, hold);
     if (state.ReloadSheetView) {
         state.ReloadSheetView();
     }
@@ -106,8 +86,7 @@ void EditSheets(WorkingState& state, const std::vector<std::string>& paths, cons
         state, paths,
         [&](const std::string& path) {
             state.SheetPath = path;
-            readCheckedSheet(state, path, OpenMode::ReadWrite);
-            changeWorkBuffer(state, change);
+            readAndChange(state, path, change);
             // The staged file holds the new bytes, so WorkBuffer is free for the next sheet.
             state.Files.stageFile(path, state.WorkBuffer.data(),
                                   static_cast<std::size_t>(state.BytesRead));

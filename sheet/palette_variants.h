@@ -52,8 +52,8 @@ ColourTable rampedTable(const ColourTable& table, int palette, int entryA, int e
 // Palettes a and b change places: all 64 bytes of each, reserved bytes included.
 ColourTable swappedTable(const ColourTable& table, int a, int b);
 
-// The edits: each is one EditSheet of the Sheet at SheetPath (safe write, one SheetEdited call,
-// one view reload). Arguments are checked before the file is opened.
+// The edits: each is one EditSheet of the Sheet at SheetPath (safe write, one view reload).
+// Arguments are checked before the file is opened.
 void ShiftPalette(WorkingState& state, PaletteIndex from, PaletteIndex to,
                   const PaletteShift& shift, int firstEntry, int lastEntry);
 void RampPalette(WorkingState& state, PaletteIndex palette, int entryA, int entryB);

@@ -1,8 +1,7 @@
 #include "sheet/undo_history.h"
 
-#include <algorithm>
-
 #include "sheet/edit_cycle.h"
+#include "sheet/edit_transaction.h"
 #include "sheet/sheet_error.h"
 #include "sheet/sheet_layout.h"
 
@@ -76,24 +75,16 @@ void UndoHistory::restore(WorkingState& state, const std::vector<std::uint8_t>& 
         clear();
         throw SheetError("The undo history belongs to another spritesheet; it is dropped");
     }
-    // One byte more than expected shows a file that has grown.
-    std::vector<std::uint8_t> current(expected.size() + 1);
-    const std::size_t size =
-        state.Files.readFile(state.SheetPath, OpenMode::ReadOnly, current.data(), current.size());
-    current.resize(size);
-    if (current != expected) {
+    EditHold hold = readForEdit(state, state.SheetPath, &expected);
+    if (!hold.asExpected) {
         const std::string path = m_path;
         clear();
         throw SheetError(path +
                          ": changed by another program since this window last wrote it; "
                          "nothing was undone or redone, and the undo history is dropped");
     }
-    if (replacement.size() > state.WorkBuffer.size()) {
-        throw SheetError(m_path + ": too long to be written back from memory");
-    }
-    std::copy(replacement.begin(), replacement.end(), state.WorkBuffer.begin());
-    state.BytesRead = static_cast<std::int32_t>(replacement.size());
-    WriteSheetBack(state);
+    holdForWriteBack(state, m_path, replacement);
+    replaceFile(state, hold);
 }
 
 }  // namespace sheet

@@ -33,10 +33,6 @@ struct WorkingState {
     std::uint8_t DragTarget = 0;
     // Called at the end of every edit; the window sets it to reload the sheet view.
     std::function<void()> ReloadSheetView;
-    // Called by every edit right after its write-back, with the file's bytes before and after the
-    // edit (`size` bytes each); the editor keeps them for undo. While unset, edits copy nothing.
-    std::function<void(const std::uint8_t* before, const std::uint8_t* after, std::size_t size)>
-        SheetEdited;
     // Every write and every read of an edit goes through this layer.
     FileLayer Files;
     // Whether any file has been read since start (the demo sheet needs a valid blank header

@@ -67,7 +67,6 @@ TEST_F(EditSheets, EverySheetIsReportedOnceInPlaceAndAFailingOneStopsNoOther) {
     const std::string b = m_folder.write("b.bmp", fixture::makeUniformSheet(0x25));
     int hooks = 0;
     m_state.ReloadSheetView = [&] { ++hooks; };
-    m_state.SheetEdited = [&](const std::uint8_t*, const std::uint8_t*, std::size_t) { ++hooks; };
 
     const std::vector<Heard> heard =
         run({a, shortFile, missing, b},

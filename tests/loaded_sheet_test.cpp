@@ -78,11 +78,9 @@ TEST_F(LoadedSheetTest, AReadThatFindsTheSameBytesTellsNoViewAndEndsAPreview) {
     EXPECT_EQ(view.taken(), std::vector<Bytes>{onDisk()});
 }
 
-TEST_F(LoadedSheetTest, TheDocumentOwnsTheHooksAndLeavesThemUnsetWhenItGoes) {
-    EXPECT_TRUE(m_state.SheetEdited);
+TEST_F(LoadedSheetTest, TheDocumentOwnsTheHookAndLeavesItUnsetWhenItGoes) {
     EXPECT_TRUE(m_state.ReloadSheetView);
     m_form.reset();
-    EXPECT_FALSE(m_state.SheetEdited);
     EXPECT_FALSE(m_state.ReloadSheetView);
 }
 

@@ -114,11 +114,13 @@ protected:
     void load(const Bytes& bytes) {
         fixture::writeBytes(m_path, bytes);
         m_state.SheetPath = m_path;
-        m_state.SheetEdited = [this](const std::uint8_t* before, const std::uint8_t* after,
-                                     std::size_t size) {
-            m_steps.push_back({Bytes(before, before + size), Bytes(after, after + size)});
+        // Each edit ends with one reload of the view: the file before it and after it are a step.
+        m_lastOnDisk = bytes;
+        m_state.ReloadSheetView = [this] {
+            ++m_reloads;
+            m_steps.push_back({m_lastOnDisk, onDisk()});
+            m_lastOnDisk = onDisk();
         };
-        m_state.ReloadSheetView = [this] { ++m_reloads; };
     }
     Bytes onDisk() const { return fixture::readBytes(m_path); }
 
@@ -134,6 +136,7 @@ protected:
     std::string m_path = m_folder.file("hero.bmp");
     sheet::WorkingState m_state;
     std::vector<std::pair<Bytes, Bytes>> m_steps;
+    Bytes m_lastOnDisk;
     int m_reloads = 0;
 };
 

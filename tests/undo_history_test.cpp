@@ -20,13 +20,20 @@ using fixture::Bytes;
 class UndoHistoryTest : public testing::Test {
 protected:
     UndoHistoryTest() {
-        m_state.SheetEdited = [this](const std::uint8_t* before, const std::uint8_t* after,
-                                     std::size_t size) {
-            m_history.record(m_state.SheetPath, before, after, size);
+        // Each edit of the core, and each undo and redo, ends with one reload; the history
+        // records the file before and after each edit, as the editor's document does. What the
+        // history itself just wrote is no edit.
+        m_state.ReloadSheetView = [this] {
+            ++m_reloads;
+            const Bytes now = onDisk();
+            if (m_recording != now && now != m_history.lastWritten()) {
+                m_history.record(m_state.SheetPath, m_recording.data(), now.data(), now.size());
+            }
+            m_recording = now;
         };
-        m_state.ReloadSheetView = [this] { ++m_reloads; };
         fixture::writeBytes(m_path, fixture::makeSheet());
         m_state.SheetPath = m_path;
+        m_recording = onDisk();
     }
 
     Bytes onDisk() const { return fixture::readBytes(m_path); }
@@ -71,6 +78,8 @@ protected:
     sheet::WorkingState m_state;
     sheet::UndoHistory m_history;
     int m_reloads = 0;
+    // The file as the last reload left it.
+    Bytes m_recording;
 };
 
 TEST_F(UndoHistoryTest, UndoAndRedoWalkBackAndForthThroughTheExactBytes) {

@@ -5,14 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "sheet/edit_definitions.h"
 #include "sheet/palette_edits.h"
 #include "ui/entry_name.h"
 #include "ui/loaded_sheet.h"
 #include "ui/sheet_preview.h"
-#include "ui/step_names.h"
 #include "ui/swatch_panel.h"
 #include "ui/tform1.h"
-#include "ui/undo_actions.h"
 
 namespace ui {
 
@@ -76,8 +75,7 @@ void ColourEdit::editColour(int entry) {
     if (!chosen) {
         return;
     }
-    const NamedStep named(m_context.window, entryColourStep(entry));
-    sheet::SetEntryColour(m_context.state, entry, rgbOf(*chosen));
+    m_context.document.apply(sheet::edits::entryColour(entry, rgbOf(*chosen)));
 }
 
 }  // namespace ui

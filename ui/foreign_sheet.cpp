@@ -108,7 +108,6 @@ std::optional<ForeignSheet::Rewrite> ForeignSheet::rewrite(
     }
     Rewrite rewrite{bytes, std::vector<std::uint8_t>(sheet::kSheetFileSize)};
     sheet::buildSheet(path, picture, like ? &*like : nullptr, rewrite.after.data());
-    m_context.state.Files.writeFileSafely(path, rewrite.after.data(), rewrite.after.size());
     return rewrite;
 }
 

@@ -58,11 +58,11 @@ public:
     // as a change another program made.
     std::optional<Answer> ask(const std::string& path, const std::vector<std::uint8_t>& bytes,
                               bool lastSheet, bool changedUnder = false);
-    // Rewrites the file at `path`, which holds `bytes`, as the answer says (Rewrite,
-    // MatchColours, MatchLastSheet against `lastSheet`), as normalize does. Returns the bytes
-    // before and after, or nothing when the answer writes nothing or choosing the sheet to match
-    // is cancelled. Throws SheetError naming the file when the rewrite is refused; the file is
-    // then as it was.
+    // The rewrite of the file at `path`, which holds `bytes`, as the answer says (Rewrite,
+    // MatchColours, MatchLastSheet against `lastSheet`), as normalize makes it: the bytes before
+    // and the Sheet after, which the caller writes through the document (LoadedSheet::rewrite()).
+    // Nothing when the answer writes nothing or choosing the sheet to match is cancelled. Throws
+    // SheetError naming the file when the rewrite is refused.
     std::optional<Rewrite> rewrite(const std::string& path, const std::vector<std::uint8_t>& bytes,
                                    Answer answer,
                                    const std::vector<std::uint8_t>* lastSheet = nullptr);

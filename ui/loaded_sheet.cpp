@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "sheet/edit_cycle.h"
+#include "sheet/edit_definitions.h"
 #include "sheet/sheet_check.h"
 #include "sheet/sheet_error.h"
 #include "sheet/sheet_image.h"
@@ -31,10 +32,9 @@ LoadedSheet::Colours tableColours(const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 LoadedSheet::LoadedSheet(sheet::WorkingState& state, QObject* parent)
-    : QObject(parent), m_state(state) {
+    : QObject(parent), m_state(state), m_core(state) {
     m_colours.fill(kEmptySwatch);
-    m_state.SheetEdited = [this](const std::uint8_t* before, const std::uint8_t* after,
-                                 std::size_t size) { takeEdit(before, after, size); };
+    m_core.addObserver(*this);
     // The edit's bytes are in hand already: the view shows them without reading the file again.
     m_state.ReloadSheetView = [this] {
         if (std::exchange(m_editPending, false)) {
@@ -44,9 +44,9 @@ LoadedSheet::LoadedSheet(sheet::WorkingState& state, QObject* parent)
 }
 
 LoadedSheet::~LoadedSheet() {
-    // The hooks point at this document; an edit after it is gone must not call them.
+    // The hook points at this document; an edit after it is gone must not call it.
     m_state.ReloadSheetView = nullptr;
-    m_state.SheetEdited = nullptr;
+    m_core.removeObserver(*this);
 }
 
 void LoadedSheet::load(const std::string& path) {
@@ -54,69 +54,57 @@ void LoadedSheet::load(const std::string& path) {
 }
 
 void LoadedSheet::load(const std::string& path, sheet::SheetImage image) {
-    FileDrawing drawn = drawFile(path, image);
-    m_state.SheetPath = path;
+    m_drawn = drawFile(path, image);
     m_lostPath.clear();
-    take(std::move(image), std::move(drawn));
-    leaveDisplayRead();
-    emit loaded();
-    announce();
+    m_core.load(path, std::move(image));
 }
 
 void LoadedSheet::reread() {
     sheet::requireLoaded(m_state);
     sheet::SheetImage image = sheet::readSheetImage(m_state.Files, m_state.SheetPath);
-    if (m_hasFile && image.bytes == m_bytes && image.fileSize == m_fileSize) {
+    if (hasFile() && image.bytes == bytes() && image.fileSize == m_core.image().fileSize) {
         // What is in hand is what the file holds: only a preview goes.
         leaveDisplayRead();
         endPreview();
         return;
     }
-    FileDrawing drawn = drawFile(m_state.SheetPath, image);
-    take(std::move(image), std::move(drawn));
-    leaveDisplayRead();
-    announce();
+    m_drawn = drawFile(m_state.SheetPath, image);
+    m_core.reread(std::move(image));
 }
 
 void LoadedSheet::takeOutsideChange(sheet::SheetImage image) {
-    FileDrawing drawn = drawFile(m_state.SheetPath, image);
-    take(std::move(image), std::move(drawn));
+    m_drawn = drawFile(m_state.SheetPath, image);
+    m_core.takeOutsideChange(std::move(image), sheet::edits::kOutsideChangeLabel);
+}
+
+void LoadedSheet::rewrite(std::vector<std::uint8_t> after) {
+    m_core.rewrite(std::move(after), sheet::edits::kRewriteLabel);
+}
+
+void LoadedSheet::sheetChanged(const sheet::SheetChange& change) {
+    using Cause = sheet::ChangeCause;
+    if (change.cause == Cause::Edit) {
+        emit edited(change.before.data(), change.after.data(), change.after.size());
+        // An edit writes only Sheets, drawn from their own bytes.
+        take({sheetPicture(change.after), tableColours(change.after),
+              static_cast<int>(sheet::kEntryCount)});
+        m_editPending = true;
+        emit written(change.after);
+        return;
+    }
+    FileDrawing drawn = m_drawn ? std::move(*m_drawn) : drawFile(m_state.SheetPath, m_core.image());
+    m_drawn.reset();
+    take(std::move(drawn));
     leaveDisplayRead();
+    if (change.cause == Cause::Load) {
+        emit loaded();
+    } else if (change.cause != Cause::OutsideChange) {
+        emit written(change.after);
+    }
     announce();
 }
 
-void LoadedSheet::takeWritten(std::vector<std::uint8_t> bytes) {
-    sheet::SheetImage image;
-    image.fileSize = bytes.size();
-    image.problem = sheet::sheetProblem(bytes.data(), bytes.size());
-    image.bytes = std::move(bytes);
-    FileDrawing drawn = drawFile(m_state.SheetPath, image);
-    take(std::move(image), std::move(drawn));
-    leaveDisplayRead();
-    emit written(m_bytes);
-    announce();
-}
-
-void LoadedSheet::takeEdit(const std::uint8_t* before, const std::uint8_t* after,
-                           std::size_t size) {
-    emit edited(before, after, size);
-    m_bytes.assign(after, after + size);
-    m_fileSize = size;
-    // An edit writes only Sheets.
-    m_problem = sheet::sheetProblem(m_bytes.data(), m_bytes.size());
-    m_picture = sheetPicture(m_bytes);
-    m_colours = tableColours(m_bytes);
-    m_tableSize = static_cast<int>(sheet::kEntryCount);
-    m_counts.reset();
-    m_editPending = true;
-    emit written(m_bytes);
-}
-
-void LoadedSheet::take(sheet::SheetImage&& image, FileDrawing&& drawn) {
-    m_hasFile = true;
-    m_bytes = std::move(image.bytes);
-    m_fileSize = image.fileSize;
-    m_problem = std::move(image.problem);
+void LoadedSheet::take(FileDrawing&& drawn) {
     m_picture = std::move(drawn.picture);
     m_colours = drawn.colours;
     m_tableSize = drawn.tableSize;
@@ -128,33 +116,33 @@ void LoadedSheet::loseFile() {
         return;
     }
     m_lostPath = m_state.SheetPath;
-    m_state.SheetPath.clear();
+    m_core.loseFile();
 }
 
 void LoadedSheet::leaveDisplayRead() {
     const std::size_t count =
-        std::min(m_bytes.size(), static_cast<std::size_t>(sheet::kDisplayReadLimit));
-    std::copy_n(m_bytes.begin(), count, m_state.WorkBuffer.data());
+        std::min(bytes().size(), static_cast<std::size_t>(sheet::kDisplayReadLimit));
+    std::copy_n(bytes().begin(), count, m_state.WorkBuffer.data());
     m_state.BytesRead = static_cast<std::int32_t>(count);
     m_state.AnyFileRead = true;
 }
 
 void LoadedSheet::announce() {
     dropPreview();
-    emit changed(m_bytes);
-    emit shownChanged(m_bytes);
+    emit changed(bytes());
+    emit shownChanged(bytes());
 }
 
 void LoadedSheet::requireSheet() const {
     sheet::requireLoaded(m_state);
-    if (m_problem) {
-        sheet::throwNotASheet(m_state.SheetPath, *m_problem);
+    if (problem()) {
+        sheet::throwNotASheet(m_state.SheetPath, *problem());
     }
 }
 
 bool LoadedSheet::hasCounts() const {
     if (!m_counts) {
-        m_counts = isSheet() ? std::optional(sheet::CountEntries(m_bytes.data()))
+        m_counts = isSheet() ? std::optional(sheet::CountEntries(bytes().data()))
                              : pictureCounts(m_picture);
     }
     return m_counts->has_value();
@@ -166,7 +154,7 @@ const sheet::EntryCounts& LoadedSheet::counts() const {
 }
 
 const std::vector<std::uint8_t>& LoadedSheet::shownBytes() const {
-    return m_previewShown && m_previewBytes ? *m_previewBytes : m_bytes;
+    return m_previewShown && m_previewBytes ? *m_previewBytes : bytes();
 }
 
 const QImage& LoadedSheet::shownPicture() const {
@@ -189,12 +177,12 @@ void LoadedSheet::showPicturePreview(QImage picture) {
     m_previewPicture = std::move(picture);
     m_previewBytes.reset();
     m_previewShown = true;
-    emit shownChanged(m_bytes);
+    emit shownChanged(bytes());
 }
 
 void LoadedSheet::endPreview() {
     if (dropPreview()) {
-        emit shownChanged(m_bytes);
+        emit shownChanged(bytes());
     }
 }
 

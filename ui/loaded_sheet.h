@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "sheet/entry_counts.h"
+#include "sheet/named_edit.h"
+#include "sheet/sheet_document.h"
+#include "sheet/sheet_observer.h"
 #include "sheet/working_state.h"
 #include "ui/file_drawing.h"
 
@@ -20,16 +23,16 @@ struct SheetImage;
 
 namespace ui {
 
-// The window's document: the loaded sheet's bytes as last read or written, what they are (a
-// Sheet, or a picture of another layout with the colour table its reader decoded), and what is
-// shown of them (the file's bytes, or an edit's preview). Every view draws from it and none reads
-// the file itself. It is the one thing that sets the working state's two hooks, so every edit of
-// the core reaches it with the bytes it wrote.
+// The window's document: the Qt side of the core's sheet::SheetDocument, which it owns and
+// observes. It draws the loaded sheet's bytes as last read or written (a Sheet, or a picture of
+// another layout with the colour table its reader decoded) and says what is shown of them (the
+// file's bytes, or an edit's preview). Every view draws from it and none reads the file itself.
+// It sets the working state's ReloadSheetView, which each edit of the document ends with.
 //
 // After every load, edit, undo, redo, rewrite and outside change it emits changed() with the
 // file's bytes, then shownChanged() with the bytes shown; a preview's start and end emit
 // shownChanged() alone. A view that follows shownChanged() follows everything.
-class LoadedSheet : public QObject {
+class LoadedSheet : public QObject, private sheet::SheetObserver {
     Q_OBJECT
 
 public:
@@ -51,19 +54,25 @@ public:
     // Reads the loaded file again and shows it; a preview ends. Throws sheet::SheetError when
     // nothing is loaded or the file cannot be read or shown.
     void reread();
-    // Another program changed the loaded file, which now holds `image`; throws
-    // sheet::SheetError when it cannot be shown, and the document stays as it was.
+    // Another program changed the loaded file, which now holds `image`: one step of the history.
+    // Throws sheet::SheetError when it cannot be shown, and the document stays as it was.
     void takeOutsideChange(sheet::SheetImage image);
-    // The window wrote `bytes` to the loaded file outside an edit: an undo, a redo, a rewrite.
-    void takeWritten(std::vector<std::uint8_t> bytes);
+    // Applies `edit` to the loaded Sheet through the core document; see SheetDocument::apply().
+    void apply(const sheet::NamedEdit& edit) { m_core.apply(edit); }
+    // Rewrites the loaded file as `after`, a standard Sheet: one step of the history.
+    void rewrite(std::vector<std::uint8_t> after);
+
+    // The core document: its history, undo and redo.
+    sheet::SheetDocument& core() { return m_core; }
+    const sheet::SheetDocument& core() const { return m_core; }
 
     // Whether a file is loaded: SheetPath names it and its bytes are in hand.
-    bool hasFile() const { return m_hasFile; }
+    bool hasFile() const { return m_core.hasFile(); }
     // The file's bytes as last read or written (at most the bitmap reader's limit).
-    const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
+    const std::vector<std::uint8_t>& bytes() const { return m_core.bytes(); }
     // Whether those bytes are a whole Sheet, and what keeps them from being one.
-    bool isSheet() const { return m_hasFile && !m_problem; }
-    const std::optional<std::string>& problem() const { return m_problem; }
+    bool isSheet() const { return hasFile() && !problem(); }
+    const std::optional<std::string>& problem() const { return m_core.image().problem; }
     // Throws sheet::SheetError unless a Sheet is loaded, naming what keeps the file from being
     // one.
     void requireSheet() const;
@@ -116,10 +125,10 @@ signals:
     void previewEnded();
 
 private:
-    // Takes `image` of the file at `path` as the document, drawn as `drawn`.
-    void take(sheet::SheetImage&& image, FileDrawing&& drawn);
-    // An edit of the core has written its bytes: they are the file's now.
-    void takeEdit(const std::uint8_t* before, const std::uint8_t* after, std::size_t size);
+    // The core document changed: draws its bytes and tells the views.
+    void sheetChanged(const sheet::SheetChange& change) override;
+    // Takes `drawn` as the picture of the document's bytes.
+    void take(FileDrawing&& drawn);
     // Ends a preview without showing the file again; true when one was shown.
     bool dropPreview();
     void announce();
@@ -128,10 +137,10 @@ private:
     void leaveDisplayRead();
 
     sheet::WorkingState& m_state;
-    bool m_hasFile = false;
-    std::vector<std::uint8_t> m_bytes;
-    std::uint64_t m_fileSize = 0;
-    std::optional<std::string> m_problem;
+    sheet::SheetDocument m_core;
+    // The drawing of bytes about to be taken, made before the core takes them so that a picture
+    // that cannot be shown leaves the document as it was.
+    std::optional<FileDrawing> m_drawn;
     QImage m_picture;
     Colours m_colours{};
     int m_tableSize = 0;

@@ -4,12 +4,12 @@
 #include <QWidget>
 
 #include "sheet/edit_cycle.h"
+#include "sheet/edit_definitions.h"
 #include "sheet/palette_variants.h"
+#include "ui/loaded_sheet.h"
 #include "ui/sheet_preview.h"
-#include "ui/step_names.h"
 #include "ui/swatch_menu.h"
 #include "ui/tform1.h"
-#include "ui/undo_actions.h"
 #include "ui/variant_dialog.h"
 
 namespace ui {
@@ -19,7 +19,8 @@ NewVariant::NewVariant(EditorContext& context)
       m_context(context),
       m_runner([](VariantDialog& dialog) { return dialog.exec(); }) {
     m_context.swatchMenu.addMenuExtension([this](QMenu& shown, int paletteIndex) {
-        QAction* action = shown.addAction(tr("New variant of palette %1…").arg(paletteIndex + 1));
+        QAction* action = shown.addAction(QString::fromStdString(
+            sheet::edits::newVariantMenuText(sheet::PaletteIndex::fromIndex(paletteIndex))));
         return std::vector<SwatchMenu::MenuEntry>{
             {action, [this, paletteIndex] { makeVariant(paletteIndex); }}};
     });
@@ -47,9 +48,8 @@ void NewVariant::makeVariant(int paletteIndex) {
     if (result != QDialog::Accepted) {
         return;
     }
-    const NamedStep named(m_context.window, variantStep(source, dialog.target()));
-    sheet::ShiftPalette(m_context.state, source, dialog.target(), dialog.shift(),
-                        dialog.firstEntry(), dialog.lastEntry());
+    m_context.document.apply(sheet::edits::shiftPalette(source, dialog.target(), dialog.shift(),
+                                                        dialog.firstEntry(), dialog.lastEntry()));
 }
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "sheet/edit_definitions.h"
 #include "sheet/sheet_error.h"
 #include "sheet/sheet_image.h"
 #include "ui/colour_order_change.h"
@@ -50,7 +51,7 @@ OutsideChangeReload::OrderAnswer OutsideChangeReload::askOrderInBox(QWidget& win
 }
 
 QString OutsideChangeReload::changeLabel() {
-    return tr("Changed by another program");
+    return tr(sheet::edits::kOutsideChangeLabel);
 }
 
 OutsideChangeReload::OutsideChangeReload(EditorContext& context)
@@ -127,12 +128,9 @@ void OutsideChangeReload::takeChange(sheet::SheetImage now) {
                 return;
             }
         }
-        const std::vector<std::uint8_t> theirs = now.bytes;
-        accept(before, std::move(now));
+        accept(std::move(now));
         if (answer == OrderAnswer::PutBack) {
-            m_context.state.Files.writeFileSafely(path, ordered->data(), ordered->size());
-            featureOf<UndoActions>(m_context.window).recordRewrite(theirs, *ordered);
-            m_context.document.takeWritten(std::move(*ordered));
+            m_context.document.rewrite(std::move(*ordered));
         }
         return;
     }
@@ -142,32 +140,24 @@ void OutsideChangeReload::takeChange(sheet::SheetImage now) {
         return;
     }
     const std::vector<std::uint8_t> theirs = now.bytes;
-    accept(before, std::move(now));
+    accept(std::move(now));
     if (answer) {
         if (auto rewrite = foreign.rewrite(path, theirs, *answer, hadSheet ? &before : nullptr)) {
-            featureOf<UndoActions>(m_context.window)
-                .recordRewrite(std::move(rewrite->before), rewrite->after);
-            m_context.document.takeWritten(std::move(rewrite->after));
+            m_context.document.rewrite(std::move(rewrite->after));
             return;
         }
     }
     featureOf<LoadNotice>(m_context.window).tell();
 }
 
-void OutsideChangeReload::accept(const std::vector<std::uint8_t>& before, sheet::SheetImage now) {
-    const bool whole = now.whole();
-    std::vector<std::uint8_t> theirs = now.bytes;
+void OutsideChangeReload::accept(sheet::SheetImage now) {
+    // One step of the history, unless the file was longer than was read.
     try {
         m_context.document.takeOutsideChange(std::move(now));
     } catch (const sheet::SheetError& error) {
         throw sheet::SheetError(std::string(error.what()) +
                                 "; another program changed it so, and the window shows it as it "
                                 "was before");
-    }
-    // A file longer than was read cannot be written back whole: no step to undo it.
-    if (whole) {
-        featureOf<UndoActions>(m_context.window)
-            .recordOutsideChange(before, std::move(theirs), changeLabel());
     }
 }
 

@@ -56,8 +56,8 @@ private:
     void checkOutsideChange();
     // The file now holds `now`, which differs from what the window had; may throw SheetError.
     void takeChange(sheet::SheetImage now);
-    // Shows `now` as the file and makes the change from `before` one undo step.
-    void accept(const std::vector<std::uint8_t>& before, sheet::SheetImage now);
+    // Shows `now` as the file: one undo step of the document.
+    void accept(sheet::SheetImage now);
     // The loaded file is gone.
     void fileLost();
 

@@ -5,13 +5,12 @@
 #include <cstdint>
 
 #include "sheet/edit_cycle.h"
+#include "sheet/edit_definitions.h"
 #include "sheet/palette_edits.h"
 #include "sheet/sheet_layout.h"
 #include "ui/loaded_sheet.h"
 #include "ui/sheet_preview.h"
-#include "ui/step_names.h"
 #include "ui/tform1.h"
-#include "ui/undo_actions.h"
 
 namespace ui {
 
@@ -35,10 +34,8 @@ PaletteCopy::PaletteCopy(EditorContext& context) : QObject(&context.window), m_c
 
 void PaletteCopy::copy(int source, int target) {
     m_context.document.requireSheet();
-    const NamedStep named(m_context.window,
-                          copyPaletteStep(sheet::PaletteIndex::fromIndex(source),
-                                          sheet::PaletteIndex::fromIndex(target)));
-    sheet::EditSheet(m_context.state, copyChange(source, target));
+    m_context.document.apply(sheet::edits::copyPalette(sheet::PaletteIndex::fromIndex(source),
+                                                       sheet::PaletteIndex::fromIndex(target)));
 }
 
 void PaletteCopy::paste(int target) {
@@ -52,7 +49,8 @@ bool PaletteCopy::previewPaste(int target) {
 }
 
 std::vector<SwatchMenu::MenuEntry> PaletteCopy::menuEntries(QMenu& menu, int paletteIndex) {
-    QMenu* targets = menu.addMenu(tr("Copy palette %1 to").arg(paletteIndex + 1));
+    QMenu* targets = menu.addMenu(QString::fromStdString(
+        sheet::edits::copyPaletteMenuText(sheet::PaletteIndex::fromIndex(paletteIndex))));
     std::vector<SwatchMenu::MenuEntry> entries;
     for (int target = 0; target < sheet::kPaletteCount; ++target) {
         QAction* action = targets->addAction(tr("Palette %1").arg(target + 1));

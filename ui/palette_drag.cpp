@@ -4,13 +4,13 @@
 #include <QKeyEvent>
 
 #include "sheet/edit_cycle.h"
+#include "sheet/edit_definitions.h"
 #include "sheet/palette_edits.h"
 #include "sheet/palette_variants.h"
+#include "ui/loaded_sheet.h"
 #include "ui/sheet_preview.h"
-#include "ui/step_names.h"
 #include "ui/swatch_panel.h"
 #include "ui/tform1.h"
-#include "ui/undo_actions.h"
 
 namespace ui {
 
@@ -107,9 +107,8 @@ void PaletteDrag::drop(const SwatchPanel& panel, Qt::KeyboardModifiers modifiers
         const bool swap = modifiers.testFlag(Qt::ControlModifier);
         const auto source = sheet::PaletteIndex::fromIndex(m_context.state.DragSource);
         const auto onto = sheet::PaletteIndex::fromIndex(*target);
-        const NamedStep named(m_context.window, swap ? swapPalettesStep(source, onto)
-                                                     : copyPaletteStep(source, onto));
-        sheet::EditSheet(m_context.state, dropChange(*target, swap));
+        m_context.document.apply(swap ? sheet::edits::swapPalettes(source, onto)
+                                      : sheet::edits::copyPalette(source, onto));
     }
     m_context.window.RefreshSwatches();
 }

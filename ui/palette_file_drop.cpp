@@ -5,15 +5,15 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "sheet/edit_definitions.h"
 #include "sheet/palette_edits.h"
 #include "sheet/palette_file.h"
 #include "sheet/sheet_error.h"
 #include "sheet/sheet_layout.h"
+#include "ui/loaded_sheet.h"
 #include "ui/sheet_access.h"
-#include "ui/step_names.h"
 #include "ui/swatch_panel.h"
 #include "ui/tform1.h"
-#include "ui/undo_actions.h"
 
 namespace ui {
 
@@ -54,9 +54,10 @@ std::optional<int> PaletteFileDrop::paletteAt(const SwatchPanel& panel, QPoint p
 
 void PaletteFileDrop::importDropped(int paletteIndex, const QString& path) {
     const sheet::PaletteIndex palette = sheet::PaletteIndex::fromIndex(paletteIndex);
-    const NamedStep named(m_context.window, importPaletteStep(palette));
-    const sheet::PaletteImport import =
-        sheet::ImportPalette(m_context.state, palette, toNativePath(path));
+    const sheet::edits::PaletteImportEdit made =
+        sheet::edits::importPalette(m_context.state.Files, palette, toNativePath(path));
+    m_context.document.apply(made.edit);
+    const sheet::PaletteImport& import = made.taken;
     m_context.window.notify(
         tr("Palette %1 read from %2: %3")
             .arg(palette.number())

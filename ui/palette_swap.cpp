@@ -4,12 +4,12 @@
 #include <QMenu>
 
 #include "sheet/edit_cycle.h"
+#include "sheet/edit_definitions.h"
 #include "sheet/palette_variants.h"
 #include "sheet/sheet_layout.h"
-#include "ui/step_names.h"
+#include "ui/loaded_sheet.h"
 #include "ui/swatch_menu.h"
 #include "ui/tform1.h"
-#include "ui/undo_actions.h"
 
 namespace ui {
 
@@ -28,7 +28,7 @@ std::optional<int> askPalette(QWidget* parent, int number) {
 PaletteSwap::PaletteSwap(EditorContext& context)
     : QObject(&context.window), m_context(context), m_chooser(askPalette) {
     m_context.swatchMenu.addMenuExtension([this](QMenu& shown, int paletteIndex) {
-        QAction* swap = shown.addAction(tr("Swap with palette…"));
+        QAction* swap = shown.addAction(tr(sheet::edits::kSwapPalettesMenuText));
         return std::vector<SwatchMenu::MenuEntry>{
             {swap, [this, paletteIndex] { swapWithChosen(paletteIndex); }}};
     });
@@ -49,8 +49,7 @@ void PaletteSwap::swapWithChosen(int paletteIndex) {
     }
     const sheet::PaletteIndex first = sheet::PaletteIndex::fromIndex(paletteIndex);
     const sheet::PaletteIndex second = sheet::PaletteIndex::fromNumber(*other);
-    const NamedStep named(m_context.window, swapPalettesStep(first, second));
-    sheet::SwapPalettes(m_context.state, first, second);
+    m_context.document.apply(sheet::edits::swapPalettes(first, second));
 }
 
 }  // namespace ui

@@ -5,14 +5,13 @@
 #include <QWidget>
 #include <utility>
 
+#include "sheet/edit_definitions.h"
 #include "sheet/palette_variants.h"
 #include "sheet/sheet_layout.h"
 #include "ui/loaded_sheet.h"
 #include "ui/sheet_preview.h"
-#include "ui/step_names.h"
 #include "ui/swatch_panel.h"
 #include "ui/tform1.h"
-#include "ui/undo_actions.h"
 
 namespace ui {
 
@@ -104,7 +103,7 @@ std::vector<SwatchMenu::MenuEntry> RampSelection::menuEntries(QMenu& menu, int p
         return {};
     }
     QAction* action = menu.addAction(
-        tr("Ramp from colour %1 to colour %2").arg(m_ends->first).arg(*m_ends->second));
+        QString::fromStdString(sheet::edits::rampMenuText(m_ends->first, *m_ends->second)));
     connect(action, &QAction::hovered, this, &RampSelection::preview);
     // Another entry highlighted: the ramp is no longer what a click would do.
     connect(&menu, &QMenu::hovered, this, [this, action](QAction* highlighted) {
@@ -128,8 +127,7 @@ void RampSelection::ramp() {
         return;
     }
     const sheet::PaletteIndex palette = sheet::PaletteIndex::fromIndex(m_ends->palette);
-    const NamedStep named(m_context.window, rampStep(palette, m_ends->first, *m_ends->second));
-    sheet::RampPalette(m_context.state, palette, m_ends->first, *m_ends->second);
+    m_context.document.apply(sheet::edits::rampPalette(palette, m_ends->first, *m_ends->second));
 }
 
 }  // namespace ui

@@ -8,11 +8,11 @@
 #include <QMenu>
 
 #include "sheet/edit_cycle.h"
+#include "sheet/edit_definitions.h"
 #include "sheet/palette_edits.h"
 #include "sheet/palette_file.h"
-#include "ui/step_names.h"
+#include "ui/loaded_sheet.h"
 #include "ui/swatch_panel.h"
-#include "ui/undo_actions.h"
 
 namespace ui {
 
@@ -76,11 +76,12 @@ std::vector<PaletteFileFilter> paletteFileFilters() {
     return filters;
 }
 
-SwatchMenu::SwatchMenu(QWidget& window, sheet::WorkingState& state, const SwatchPanels& swatches,
-                       HandlerRunner run)
+SwatchMenu::SwatchMenu(QWidget& window, sheet::WorkingState& state, LoadedSheet& document,
+                       const SwatchPanels& swatches, HandlerRunner run)
     : QObject(&window),
       m_window(window),
       m_state(state),
+      m_document(document),
       m_swatches(swatches),
       m_run(std::move(run)),
       m_fileChooser(choosePaletteFile),
@@ -130,15 +131,16 @@ void SwatchMenu::importPalette(int paletteIndex) {
         return;
     }
     const sheet::PaletteIndex palette = sheet::PaletteIndex::fromIndex(paletteIndex);
-    const NamedStep named(m_window, importPaletteStep(palette));
-    sheet::ImportPalette(m_state, palette, toNativePath(*chosen));
+    m_document.apply(
+        sheet::edits::importPalette(m_state.Files, palette, toNativePath(*chosen)).edit);
 }
 
 void SwatchMenu::showPaletteMenu(int paletteIndex, const QPoint& globalPosition) {
     QMenu menu(&m_window);
     const int number = paletteIndex + 1;
     QAction* exporting = menu.addAction(tr("Export palette %1…").arg(number));
-    QAction* importing = menu.addAction(tr("Import palette %1…").arg(number));
+    QAction* importing = menu.addAction(QString::fromStdString(
+        sheet::edits::importPaletteMenuText(sheet::PaletteIndex::fromIndex(paletteIndex))));
     std::vector<MenuEntry> added;
     for (const MenuExtension& extension : m_extensions) {
         for (MenuEntry& entry : extension(menu, paletteIndex)) {

@@ -17,6 +17,7 @@ class QWidget;
 
 namespace ui {
 
+class LoadedSheet;
 class SwatchPanel;
 
 // One name filter of the palette file dialogs and the extension (without its dot) that a name
@@ -49,8 +50,8 @@ public:
     // Adds a feature's entries to the menu of palette `paletteIndex` (0-15).
     using MenuExtension = std::function<std::vector<MenuEntry>(QMenu& menu, int paletteIndex)>;
 
-    SwatchMenu(QWidget& window, sheet::WorkingState& state, const SwatchPanels& swatches,
-               HandlerRunner run);
+    SwatchMenu(QWidget& window, sheet::WorkingState& state, LoadedSheet& document,
+               const SwatchPanels& swatches, HandlerRunner run);
 
     // The file dialog and the popup menu unless replaced.
     void setPaletteFileChooser(PaletteFileChooser chooser);
@@ -74,6 +75,8 @@ protected:
 private:
     QWidget& m_window;
     sheet::WorkingState& m_state;
+    // The import is an edit of the document.
+    LoadedSheet& m_document;
     SwatchPanels m_swatches;
     HandlerRunner m_run;
     PaletteFileChooser m_fileChooser;

@@ -121,7 +121,7 @@ void TForm1::createContext() {
     const HandlerRunner run = [this](const std::function<void()>& handler) { runHandler(handler); };
     const SwatchPanels swatches(*m_spriteSwatches, *m_portraitSwatches);
     m_preview = new SheetPreview(*this, *m_document);
-    m_swatchMenu = new SwatchMenu(*this, m_state, swatches, run);
+    m_swatchMenu = new SwatchMenu(*this, m_state, *m_document, swatches, run);
     m_context.reset(new EditorContext{*this, m_state, *m_document, *m_sheetView, swatches, run,
                                       *m_preview, *m_swatchMenu});
     connect(m_document, &LoadedSheet::shownChanged, this, [this] { showDocument(); });
@@ -182,8 +182,7 @@ void TForm1::loadSheet(const QString& chosen) {
     // Rewritten as a Sheet, the new history's one step.
     if (answer) {
         if (auto rewrite = m_foreignSheet->rewrite(native, m_document->bytes(), *answer)) {
-            m_undoActions->recordRewrite(std::move(rewrite->before), rewrite->after);
-            m_document->takeWritten(std::move(rewrite->after));
+            m_document->rewrite(std::move(rewrite->after));
         }
     }
     m_loadNotice->tell();
@@ -198,8 +197,7 @@ void TForm1::offerRewrite() {
         return;
     }
     if (auto rewrite = m_foreignSheet->rewrite(m_state.SheetPath, bytes, *answer)) {
-        m_undoActions->recordRewrite(std::move(rewrite->before), rewrite->after);
-        m_document->takeWritten(std::move(rewrite->after));
+        m_document->rewrite(std::move(rewrite->after));
     }
 }
 
@@ -208,8 +206,7 @@ bool TForm1::oldPortraitLayout() const {
 }
 
 void TForm1::runEditControl(std::size_t control) {
-    const NamedStep named(*this, m_editControls[control].button->text());
-    sheet::EditSheet(m_state, m_editControls[control].change());
+    m_document->apply(m_editControls[control].edit());
 }
 
 void TForm1::switchPalettes(int n) {

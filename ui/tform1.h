@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "sheet/named_edit.h"
 #include "sheet/working_state.h"
 
 class QCheckBox;
@@ -122,10 +123,11 @@ public:
     EditorContext& context() const { return *m_context; }
     LoadedSheet& document() const { return *m_document; }
 
-    // One edit control and the change its click writes; its preview shows the same change.
+    // One edit control and the edit its click applies; its preview shows the same change.
     struct EditControl {
         QPushButton* button;
-        std::function<sheet::SheetEdit()> change;
+        std::function<sheet::NamedEdit()> edit;
+        sheet::SheetEdit change() const { return edit().change; }
     };
     const std::vector<EditControl>& editControls() const { return m_editControls; }
 

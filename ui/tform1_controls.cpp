@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <string>
 
+#include "sheet/edit_definitions.h"
 #include "sheet/pixel_edits.h"
 #include "sheet/sheet_layout.h"
 #include "ui/sheet_view.h"
@@ -74,19 +75,19 @@ void TForm1::createControls() {
     m_portraitSwatches->setObjectName(QStringLiteral("Image3"));
     m_portraitSwatches->move(496, 32);
 
-    m_nullPaletteButton = makeButton(this, "Button10", tr("Null palette"), {376, 8, 120, 24});
+    m_nullPaletteButton =
+        makeButton(this, "Button10", tr(sheet::edits::kNullPaletteText), {376, 8, 120, 24});
     for (int n = 1; n <= static_cast<int>(m_paletteButtons.size()); ++n) {
         const std::string name = "palette" + std::to_string(n);
-        m_paletteButtons[static_cast<std::size_t>(n - 1)] =
-            makeButton(this, name.c_str(),
-                       tr("Switch to palettes %1-%2").arg(n).arg(n + sheet::kPortraitPaletteStep),
-                       {376, kPaletteButtonTop + kPaletteButtonStep * (n - 1), 120, 24});
+        m_paletteButtons[static_cast<std::size_t>(n - 1)] = makeButton(
+            this, name.c_str(), QString::fromStdString(sheet::edits::paletteButtonText(n)),
+            {376, kPaletteButtonTop + kPaletteButtonStep * (n - 1), 120, 24});
     }
 
     m_revertLayoutButton =
-        makeButton(this, "Button8", tr("Revert to old tavrel"), {280, 232, 153, 25});
+        makeButton(this, "Button8", tr(sheet::edits::kRevertOldText), {280, 232, 153, 25});
     m_convertLayoutButton =
-        makeButton(this, "Button9", tr("Convert to new tavrel"), {440, 232, 153, 25});
+        makeButton(this, "Button9", tr(sheet::edits::kConvertNewText), {440, 232, 153, 25});
     m_defaultDemoButton =
         makeButton(this, "standard", tr("Create default demo sprites"), {280, 264, 153, 25});
     m_defaultDemoButton->setEnabled(false);
@@ -123,15 +124,15 @@ void TForm1::setControlTabOrder() {
 }
 
 void TForm1::createEditControls() {
-    // Each change is made when the control is used, on the layout the check box names then.
+    // Each edit is made when the control is used, on the layout the check box names then.
     for (int n = 1; n <= static_cast<int>(m_paletteButtons.size()); ++n) {
         m_editControls.push_back({m_paletteButtons[static_cast<std::size_t>(n - 1)], [this, n] {
-                                      return sheet::paletteButtonChange(n, oldPortraitLayout());
+                                      return sheet::edits::paletteButton(n, oldPortraitLayout());
                                   }});
     }
-    m_editControls.push_back({m_nullPaletteButton, sheet::nullPaletteChange});
-    m_editControls.push_back({m_convertLayoutButton, sheet::newLayoutChange});
-    m_editControls.push_back({m_revertLayoutButton, sheet::oldLayoutChange});
+    m_editControls.push_back({m_nullPaletteButton, sheet::edits::nullPalette});
+    m_editControls.push_back({m_convertLayoutButton, sheet::edits::convertToNewLayout});
+    m_editControls.push_back({m_revertLayoutButton, sheet::edits::revertToOldLayout});
 }
 
 void TForm1::connectClick(QPushButton* button, std::function<void()> handler) {

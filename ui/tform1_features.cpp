@@ -22,8 +22,8 @@
 #include "ui/ramp_selection.h"
 #include "ui/remembered_state.h"
 #include "ui/sheet_drop.h"
-#include "ui/swatch_keyboard.h"
 #include "ui/show_variants.h"
+#include "ui/swatch_keyboard.h"
 #include "ui/tform1.h"
 #include "ui/undo_actions.h"
 #include "ui/usage_highlight.h"
@@ -54,7 +54,7 @@ void TForm1::createFeatures() {
     // Each button's preview is the change its click writes.
     std::vector<ButtonPreview::Entry> previews;
     for (const EditControl& control : m_editControls) {
-        previews.push_back({control.button, control.change});
+        previews.push_back({control.button, [edit = control.edit] { return edit().change; }});
     }
     new ButtonPreview(context, std::move(previews));
     new PaletteDrag(context);

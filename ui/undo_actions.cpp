@@ -49,8 +49,8 @@ UndoActions::UndoActions(EditorContext& context)
                     context.run, [this] { redo(); })) {
     m_undoAction->setObjectName(QStringLiteral("undoAction"));
     m_redoAction->setObjectName(QStringLiteral("redoAction"));
-    connect(&context.document, &LoadedSheet::loaded, this, &UndoActions::sheetLoaded);
-    connect(&context.document, &LoadedSheet::edited, this, &UndoActions::recordEdit);
+    // Every change of the document, a load among them, may change what can be undone.
+    connect(&context.document, &LoadedSheet::changed, this, &UndoActions::updateEnabled);
     updateEnabled();
 }
 
@@ -62,65 +62,33 @@ void UndoActions::redo() {
     step(sheet::UndoHistory::Direction::Forward);
 }
 
+const sheet::UndoHistory& UndoActions::history() const {
+    return m_context.document.core().history();
+}
+
 void UndoActions::step(sheet::UndoHistory::Direction direction) {
-    bool moved = false;
+    sheet::SheetDocument& document = m_context.document.core();
     try {
-        moved = m_history.step(m_context.state, direction);
+        if (direction == sheet::UndoHistory::Direction::Back) {
+            document.undo();
+        } else {
+            document.redo();
+        }
     } catch (...) {
         updateEnabled();
         throw;
     }
     updateEnabled();
-    if (moved) {
-        m_context.document.takeWritten(m_history.lastWritten());
-    }
-}
-
-void UndoActions::sheetLoaded() {
-    m_history.clear();
-    updateEnabled();
-}
-
-void UndoActions::recordEdit(const std::uint8_t* before, const std::uint8_t* after,
-                             std::size_t size) {
-    m_history.record(m_context.state.SheetPath, before, after, size, m_stepName.toStdString());
-    updateEnabled();
-}
-
-void UndoActions::recordRewrite(std::vector<std::uint8_t> before, std::vector<std::uint8_t> after) {
-    m_history.record(m_context.state.SheetPath, std::move(before), std::move(after),
-                     tr("Rewrite as a standard sheet").toStdString());
-    updateEnabled();
-}
-
-void UndoActions::recordOutsideChange(std::vector<std::uint8_t> before,
-                                      std::vector<std::uint8_t> after, const QString& label) {
-    m_history.record(m_context.state.SheetPath, std::move(before), std::move(after),
-                     label.toStdString());
-    updateEnabled();
 }
 
 void UndoActions::updateEnabled() {
-    m_undoAction->setEnabled(m_history.canUndo());
-    m_redoAction->setEnabled(m_history.canRedo());
+    m_undoAction->setEnabled(history().canUndo());
+    m_redoAction->setEnabled(history().canRedo());
     const auto named = [](const QString& verb, const std::string& name) {
         return name.empty() ? verb : verb + QLatin1Char(' ') + QString::fromStdString(name);
     };
-    m_undoAction->setText(named(tr("Undo"), m_history.undoName()));
-    m_redoAction->setText(named(tr("Redo"), m_history.redoName()));
-}
-
-NamedStep::NamedStep(const QObject& window, const QString& name)
-    : m_actions(window.findChild<UndoActions*>()) {
-    if (m_actions != nullptr) {
-        m_actions->setStepName(name);
-    }
-}
-
-NamedStep::~NamedStep() {
-    if (m_actions != nullptr) {
-        m_actions->clearStepName();
-    }
+    m_undoAction->setText(named(tr("Undo"), history().undoName()));
+    m_redoAction->setText(named(tr("Redo"), history().redoName()));
 }
 
 }  // namespace ui
