@@ -31,6 +31,7 @@
 #include "ui/editor/editor_context.h"
 #include "ui/swatches/new_variant.h"
 #include "ui/swatches/swatch_panel.h"
+#include "ui/swatches/swatch_panels.h"
 #include "ui/window/editor_look.h"
 #include "ui/window/tform1.h"
 

@@ -14,6 +14,7 @@
 #include "tests/feature_fixture.h"
 #include "ui/document/undo_actions.h"
 #include "ui/swatches/swatch_panel.h"
+#include "ui/swatches/swatch_panels.h"
 
 namespace {
 

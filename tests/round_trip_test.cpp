@@ -23,6 +23,7 @@
 #include "ui/document/loaded_sheet.h"
 #include "ui/document/undo_actions.h"
 #include "ui/swatches/swatch_panel.h"
+#include "ui/swatches/swatch_panels.h"
 
 namespace {
 

@@ -4,13 +4,14 @@
 #include <QCheckBox>
 #include <QKeySequence>
 #include <QPushButton>
+#include <QWidget>
 
 #include "ui/board/variant_board.h"
+#include "ui/editor/command_menu.h"
 #include "ui/editor/editor_settings.h"
 #include "ui/editor/window_action.h"
 #include "ui/swatches/swatch_panel.h"
-#include "ui/window/remembered_state.h"
-#include "ui/window/tform1.h"
+#include "ui/swatches/swatch_panels.h"
 
 namespace ui {
 
@@ -21,8 +22,9 @@ constexpr QRect kButtonPlace(280, 296, 153, 25);
 
 }  // namespace
 
-ShowVariants::ShowVariants(EditorContext& context) : QObject(&context.window), m_context(context) {
-    TForm1& window = context.window;
+ShowVariants::ShowVariants(EditorContext& context, EditorSettings& settings)
+    : QObject(&context.window), m_context(context), m_settings(settings) {
+    QWidget& window = context.window;
     m_button = new QPushButton(tr("Show variants…"), &window);
     m_button->setObjectName(QStringLiteral("showVariants"));
     m_button->setGeometry(kButtonPlace);
@@ -38,6 +40,7 @@ ShowVariants::ShowVariants(EditorContext& context) : QObject(&context.window), m
                                        "release writes, side by side."));
     show->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     connect(show, &QAction::triggered, this, [this] { open(); });
+    context.menu.addCommand(MenuGroup::Views, *show);
     QAction* release = addWindowAction(window, "writeReleaseAction", tr("Write release…"),
                                        tr("Writes the release files from the variant board, as "
                                           "sheetpal-cli release does."));
@@ -45,6 +48,7 @@ ShowVariants::ShowVariants(EditorContext& context) : QObject(&context.window), m
         open();
         m_context.run([this] { board().release().run(); });
     });
+    context.menu.addCommand(MenuGroup::Views, *release);
 }
 
 ShowVariants::~ShowVariants() = default;
@@ -53,15 +57,12 @@ VariantBoard& ShowVariants::board() {
     if (!m_board) {
         m_board = std::make_unique<VariantBoard>(m_context);
         // It opens as it was last left, and remembers how it is left.
-        if (auto* remembered = m_context.window.findChild<RememberedState*>()) {
-            EditorSettings& settings = remembered->settings();
-            m_board->setZoom(settings.boardZoom());
-            m_board->setVision(settings.boardVision(), settings.boardSeverity());
-            connect(m_board.get(), &VariantBoard::viewChanged, this, [this, &settings] {
-                settings.setBoardZoom(m_board->zoom());
-                settings.setBoardVision(m_board->vision(), m_board->severity());
-            });
-        }
+        m_board->setZoom(m_settings.boardZoom());
+        m_board->setVision(m_settings.boardVision(), m_settings.boardSeverity());
+        connect(m_board.get(), &VariantBoard::viewChanged, this, [this] {
+            m_settings.setBoardZoom(m_board->zoom());
+            m_settings.setBoardVision(m_board->vision(), m_board->severity());
+        });
     }
     return *m_board;
 }

@@ -9,6 +9,7 @@ class QPushButton;
 
 namespace ui {
 
+class EditorSettings;
 class VariantBoard;
 
 // Opens the variant board: the "Show variants…" button in the window's free area below the demo
@@ -17,7 +18,8 @@ class ShowVariants : public QObject {
     Q_OBJECT
 
 public:
-    explicit ShowVariants(EditorContext& context);
+    // The board opens as `settings` last kept it, and keeps how it is left there.
+    ShowVariants(EditorContext& context, EditorSettings& settings);
     ~ShowVariants() override;
 
     // Shows the board, brought to the front.
@@ -28,6 +30,7 @@ public:
 
 private:
     EditorContext& m_context;
+    EditorSettings& m_settings;
     QPushButton* m_button = nullptr;
     std::unique_ptr<VariantBoard> m_board;
 };

@@ -11,19 +11,17 @@ const char* const kNoticeName = "notice";
 
 }  // namespace
 
-void showNotice(QWidget& window, const QString& message) {
-    auto* box = window.findChild<QMessageBox*>(QString::fromLatin1(kNoticeName),
-                                               Qt::FindDirectChildrenOnly);
-    if (box == nullptr) {
-        box = new QMessageBox(QMessageBox::Information, window.windowTitle(), QString(),
-                              QMessageBox::Ok, &window);
-        box->setObjectName(QString::fromLatin1(kNoticeName));
-        box->setWindowModality(Qt::NonModal);
-        box->setAttribute(Qt::WA_DeleteOnClose);
+void WindowNotice::show(const QString& message) {
+    if (m_box == nullptr) {
+        m_box = new QMessageBox(QMessageBox::Information, m_window.windowTitle(), QString(),
+                                QMessageBox::Ok, &m_window);
+        m_box->setObjectName(QString::fromLatin1(kNoticeName));
+        m_box->setWindowModality(Qt::NonModal);
+        m_box->setAttribute(Qt::WA_DeleteOnClose);
     }
-    box->setText(message);
-    box->show();
-    box->raise();
+    m_box->setText(message);
+    m_box->show();
+    m_box->raise();
 }
 
 }  // namespace ui

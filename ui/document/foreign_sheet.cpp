@@ -13,7 +13,6 @@
 #include "sheet/sheet_layout.h"
 #include "ui/dialogs/open_picture_dialog.h"
 #include "ui/editor/sheet_access.h"
-#include "ui/window/tform1.h"
 
 namespace ui {
 

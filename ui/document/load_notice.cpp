@@ -2,11 +2,11 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <QWidget>
 
 #include "ui/document/loaded_sheet.h"
 #include "ui/document/window_way_out.h"
 #include "ui/editor/sheet_access.h"
-#include "ui/window/tform1.h"
 
 namespace ui {
 
@@ -35,7 +35,7 @@ std::optional<QString> LoadNotice::noticeText() const {
 
 void LoadNotice::tell() {
     if (const auto text = noticeText()) {
-        m_context.window.notify(*text);
+        m_context.requests.notify(*text);
     }
 }
 

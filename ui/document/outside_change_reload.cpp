@@ -15,19 +15,8 @@
 #include "ui/document/sheet_watcher.h"
 #include "ui/document/undo_actions.h"
 #include "ui/editor/sheet_access.h"
-#include "ui/window/tform1.h"
 
 namespace ui {
-
-namespace {
-
-template <typename T>
-T& featureOf(QObject& window) {
-    // The window makes every feature before the first event reaches any of them.
-    return *window.findChild<T*>();
-}
-
-}  // namespace
 
 // "Keep this order" is the default, so that Enter writes nothing, and Esc cancels.
 OutsideChangeReload::OrderAnswer OutsideChangeReload::askOrderInBox(QWidget& window,
@@ -53,9 +42,13 @@ QString OutsideChangeReload::changeLabel() {
     return tr("Changed by another program");
 }
 
-OutsideChangeReload::OutsideChangeReload(EditorContext& context)
+OutsideChangeReload::OutsideChangeReload(EditorContext& context, UndoActions& history,
+                                         ForeignSheet& foreign, LoadNotice& notice)
     : QObject(&context.window),
       m_context(context),
+      m_history(history),
+      m_foreign(foreign),
+      m_notice(notice),
       m_watcher(new SheetWatcher(this)),
       m_orderQuestion([&window = context.window](const QString& question) {
           return askOrderInBox(window, question);
@@ -131,12 +124,12 @@ void OutsideChangeReload::takeChange(sheet::SheetImage now) {
         accept(before, std::move(now));
         if (answer == OrderAnswer::PutBack) {
             m_context.state.Files.writeFileSafely(path, ordered->data(), ordered->size());
-            featureOf<UndoActions>(m_context.window).recordRewrite(theirs, *ordered);
+            m_history.recordRewrite(theirs, *ordered);
             m_context.document.takeWritten(std::move(*ordered));
         }
         return;
     }
-    ForeignSheet& foreign = featureOf<ForeignSheet>(m_context.window);
+    ForeignSheet& foreign = m_foreign;
     const std::optional<ForeignSheet::Answer> answer = foreign.ask(path, now.bytes, hadSheet, true);
     if (answer == ForeignSheet::Answer::Cancel) {
         return;
@@ -145,13 +138,12 @@ void OutsideChangeReload::takeChange(sheet::SheetImage now) {
     accept(before, std::move(now));
     if (answer) {
         if (auto rewrite = foreign.rewrite(path, theirs, *answer, hadSheet ? &before : nullptr)) {
-            featureOf<UndoActions>(m_context.window)
-                .recordRewrite(std::move(rewrite->before), rewrite->after);
+            m_history.recordRewrite(std::move(rewrite->before), rewrite->after);
             m_context.document.takeWritten(std::move(rewrite->after));
             return;
         }
     }
-    featureOf<LoadNotice>(m_context.window).tell();
+    m_notice.tell();
 }
 
 void OutsideChangeReload::accept(const std::vector<std::uint8_t>& before, sheet::SheetImage now) {
@@ -166,17 +158,16 @@ void OutsideChangeReload::accept(const std::vector<std::uint8_t>& before, sheet:
     }
     // A file longer than was read cannot be written back whole: no step to undo it.
     if (whole) {
-        featureOf<UndoActions>(m_context.window)
-            .recordOutsideChange(before, std::move(theirs), changeLabel());
+        m_history.recordOutsideChange(before, std::move(theirs), changeLabel());
     }
 }
 
 void OutsideChangeReload::fileLost() {
     const QString name = QFileInfo(fromNativePath(m_context.state.SheetPath)).fileName();
     m_context.document.loseFile();
-    m_context.window.notify(tr("%1 was deleted or moved while it was open: edits are refused "
-                               "until a sheet is loaded again")
-                                .arg(name));
+    m_context.requests.notify(tr("%1 was deleted or moved while it was open: edits are refused "
+                                 "until a sheet is loaded again")
+                                  .arg(name));
 }
 
 }  // namespace ui

@@ -16,7 +16,10 @@ struct SheetImage;
 
 namespace ui {
 
+class ForeignSheet;
+class LoadNotice;
 class SheetWatcher;
+class UndoActions;
 
 // Another program saving over the loaded sheet, taken as a load is: the file is compared with the
 // document's bytes, which are the ones this window last loaded, wrote or reloaded, so that its
@@ -39,7 +42,9 @@ public:
     // The undo step of a change another program made.
     static QString changeLabel();
 
-    explicit OutsideChangeReload(EditorContext& context);
+    // Takes a change as a load would, with the load's question and notice, into the history.
+    OutsideChangeReload(EditorContext& context, UndoActions& history, ForeignSheet& foreign,
+                        LoadNotice& notice);
 
     // The order question in a message box over `window`, the way it is asked unless replaced.
     static OrderAnswer askOrderInBox(QWidget& window, const QString& question);
@@ -62,6 +67,9 @@ private:
     void fileLost();
 
     EditorContext& m_context;
+    UndoActions& m_history;
+    ForeignSheet& m_foreign;
+    LoadNotice& m_notice;
     SheetWatcher* m_watcher;
     OrderQuestion m_orderQuestion;
     // Whether a change is being taken (its question may be open), and whether the watch saw

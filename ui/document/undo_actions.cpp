@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include "ui/document/loaded_sheet.h"
-#include "ui/window/tform1.h"
 
 namespace ui {
 

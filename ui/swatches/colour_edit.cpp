@@ -12,7 +12,7 @@
 #include "ui/document/step_names.h"
 #include "ui/document/undo_actions.h"
 #include "ui/swatches/swatch_panel.h"
-#include "ui/window/tform1.h"
+#include "ui/swatches/swatch_panels.h"
 
 namespace ui {
 

@@ -1,10 +1,12 @@
 #include "ui/swatches/hover_text.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QToolTip>
+#include <QWidget>
 #include <vector>
 
 #include "sheet/sheet_layout.h"
@@ -14,7 +16,7 @@
 #include "ui/document/sheet_picture.h"
 #include "ui/document/sheet_view.h"
 #include "ui/swatches/swatch_panel.h"
-#include "ui/window/tform1.h"
+#include "ui/swatches/swatch_panels.h"
 
 namespace ui {
 
@@ -104,8 +106,9 @@ std::optional<QString> HoverText::swatchToolTip(const SwatchPanel& panel, QPoint
     QString text = swatchHoverText(*entry, document.colours()[static_cast<std::size_t>(*entry)]);
     if (document.hasCounts()) {
         const sheet::EntryCounts& counts = document.counts();
-        text += pixelCountText(counts.sheet[*entry],
-                               counts.block(m_context.window.oldPortraitLayout())[*entry]);
+        text +=
+            pixelCountText(counts.sheet[*entry],
+                           counts.block(m_context.controls.oldPortraitBox->isChecked())[*entry]);
     }
     return text;
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QWidget>
 #include <cstdint>
 
 #include "sheet/edit_cycle.h"
@@ -11,7 +12,6 @@
 #include "ui/document/sheet_preview.h"
 #include "ui/document/step_names.h"
 #include "ui/document/undo_actions.h"
-#include "ui/window/tform1.h"
 
 namespace ui {
 

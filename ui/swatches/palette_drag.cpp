@@ -2,15 +2,17 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWidget>
 
 #include "sheet/edit_cycle.h"
 #include "sheet/palette_edits.h"
 #include "sheet/palette_variants.h"
+#include "ui/document/loaded_sheet.h"
 #include "ui/document/sheet_preview.h"
 #include "ui/document/step_names.h"
 #include "ui/document/undo_actions.h"
 #include "ui/swatches/swatch_panel.h"
-#include "ui/window/tform1.h"
+#include "ui/swatches/swatch_panels.h"
 
 namespace ui {
 
@@ -111,7 +113,7 @@ void PaletteDrag::drop(const SwatchPanel& panel, Qt::KeyboardModifiers modifiers
                                                      : copyPaletteStep(source, onto));
         sheet::EditSheet(m_context.state, dropChange(*target, swap));
     }
-    m_context.window.RefreshSwatches();
+    m_context.document.reread();
 }
 
 bool PaletteDrag::eventFilter(QObject* watched, QEvent* event) {

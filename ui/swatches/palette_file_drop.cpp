@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
+#include <QWidget>
 
 #include "sheet/palette_edits.h"
 #include "sheet/palette_file.h"
@@ -13,7 +14,7 @@
 #include "ui/document/undo_actions.h"
 #include "ui/editor/sheet_access.h"
 #include "ui/swatches/swatch_panel.h"
-#include "ui/window/tform1.h"
+#include "ui/swatches/swatch_panels.h"
 
 namespace ui {
 
@@ -57,7 +58,7 @@ void PaletteFileDrop::importDropped(int paletteIndex, const QString& path) {
     const NamedStep named(m_context.window, importPaletteStep(palette));
     const sheet::PaletteImport import =
         sheet::ImportPalette(m_context.state, palette, toNativePath(path));
-    m_context.window.notify(
+    m_context.requests.notify(
         tr("Palette %1 read from %2: %3")
             .arg(palette.number())
             .arg(QFileInfo(path).fileName(), QString::fromStdString(sheet::importSummary(import))));

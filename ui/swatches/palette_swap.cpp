@@ -2,6 +2,7 @@
 
 #include <QInputDialog>
 #include <QMenu>
+#include <QWidget>
 
 #include "sheet/edit_cycle.h"
 #include "sheet/palette_variants.h"
@@ -9,7 +10,6 @@
 #include "ui/document/step_names.h"
 #include "ui/document/undo_actions.h"
 #include "ui/swatches/swatch_menu.h"
-#include "ui/window/tform1.h"
 
 namespace ui {
 

@@ -2,11 +2,12 @@
 
 #include <QEvent>
 #include <QHelpEvent>
+#include <QWidget>
 
 #include "ui/document/loaded_sheet.h"
 #include "ui/document/sheet_view.h"
 #include "ui/swatches/hover_text.h"
-#include "ui/window/tform1.h"
+#include "ui/swatches/swatch_panels.h"
 
 namespace ui {
 

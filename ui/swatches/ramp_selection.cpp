@@ -12,7 +12,6 @@
 #include "ui/document/step_names.h"
 #include "ui/document/undo_actions.h"
 #include "ui/swatches/swatch_panel.h"
-#include "ui/window/tform1.h"
 
 namespace ui {
 

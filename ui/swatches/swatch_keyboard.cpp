@@ -14,7 +14,6 @@
 #include "ui/swatches/ramp_selection.h"
 #include "ui/swatches/swatch_panel.h"
 #include "ui/swatches/usage_highlight.h"
-#include "ui/window/tform1.h"
 
 namespace ui {
 
@@ -45,16 +44,11 @@ int cellAfter(int cell, int key) {
     }
 }
 
-template <typename T>
-T* featureOf(const TForm1& window) {
-    return window.findChild<T*>();
-}
-
 }  // namespace
 
-SwatchKeyboard::SwatchKeyboard(EditorContext& context, PaletteCopy& copy)
-    : QObject(&context.window), m_context(context), m_copy(copy) {
-    QWidget* previous = context.window.findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
+SwatchKeyboard::SwatchKeyboard(EditorContext& context, Features features)
+    : QObject(&context.window), m_context(context), m_features(features) {
+    QWidget* previous = context.controls.oldPortraitBox;
     for (SwatchPanel* panel : m_context.swatches.both()) {
         panel->setFocusPolicy(Qt::StrongFocus);
         panel->installEventFilter(this);
@@ -96,7 +90,7 @@ bool SwatchKeyboard::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::ShortcutOverride:
             // Esc also ends a preview, whose key comes before the panel's.
             if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-                m_copy.forget();
+                m_features.copy.forget();
             }
             break;
         case QEvent::KeyPress:
@@ -114,13 +108,13 @@ bool SwatchKeyboard::keyPressed(SwatchPanel& panel, const QKeyEvent& key) {
     const int cell = *panel.focusedCell();
     const int palette = paletteOf(panel, cell);
     if (key.matches(QKeySequence::Copy)) {
-        m_copy.take(palette);
+        m_features.copy.take(palette);
         preview(panel);
         return true;
     }
     if (key.matches(QKeySequence::Paste)) {
         endPreview();
-        m_context.run([this, palette] { m_copy.paste(palette); });
+        m_context.run([this, palette] { m_features.copy.paste(palette); });
         return true;
     }
     switch (key.key()) {
@@ -136,18 +130,17 @@ bool SwatchKeyboard::keyPressed(SwatchPanel& panel, const QKeyEvent& key) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             endPreview();
-            if (ColourEdit* edit = featureOf<ColourEdit>(m_context.window)) {
+            {
+                ColourEdit& edit = m_features.colourEdit;
                 const int entry = panel.entryOf(cell);
-                m_context.run([edit, entry] { edit->editColour(entry); });
+                m_context.run([&edit, entry] { edit.editColour(entry); });
             }
             return true;
         case Qt::Key_Space:
-            if (RampSelection* ramp = featureOf<RampSelection>(m_context.window)) {
-                ramp->pickCell(panel, cell, key.modifiers().testFlag(Qt::ShiftModifier));
-            }
+            m_features.ramp.pickCell(panel, cell, key.modifiers().testFlag(Qt::ShiftModifier));
             return true;
         case Qt::Key_Escape:
-            m_copy.forget();
+            m_features.copy.forget();
             endPreview();
             return true;
         default:
@@ -164,15 +157,13 @@ void SwatchKeyboard::preview(SwatchPanel& panel) {
     endPreview();
     const int cell = *panel.focusedCell();
     const QRect area = SwatchPanel::cellRect(cell);
-    if (const HoverText* hover = featureOf<HoverText>(m_context.window)) {
-        if (const auto text = hover->swatchToolTip(panel, area.center())) {
-            QToolTip::showText(panel.mapToGlobal(area.center()), *text, &panel, area);
-        }
+    if (const auto text = m_features.hover.swatchToolTip(panel, area.center())) {
+        QToolTip::showText(panel.mapToGlobal(area.center()), *text, &panel, area);
     }
-    if (m_copy.previewPaste(paletteOf(panel, cell))) {
+    if (m_features.copy.previewPaste(paletteOf(panel, cell))) {
         m_previewing = true;
-    } else if (UsageHighlight* usage = featureOf<UsageHighlight>(m_context.window)) {
-        m_previewing = usage->highlight(panel.entryOf(cell), false);
+    } else {
+        m_previewing = m_features.usage.highlight(panel.entryOf(cell), false);
     }
 }
 

@@ -8,8 +8,12 @@ class QKeyEvent;
 
 namespace ui {
 
+class ColourEdit;
+class HoverText;
 class PaletteCopy;
+class RampSelection;
 class SwatchPanel;
+class UsageHighlight;
 
 // The swatch panels by keyboard. Tab reaches them after "Old tavrel portrait palette", Image2
 // then Image3, and each keeps a focused cell, drawn dashed while the panel has the focus (a click
@@ -26,7 +30,16 @@ class SwatchKeyboard : public QObject {
     Q_OBJECT
 
 public:
-    SwatchKeyboard(EditorContext& context, PaletteCopy& copy);
+    // The features whose work the keys do.
+    struct Features {
+        ColourEdit& colourEdit;
+        RampSelection& ramp;
+        const HoverText& hover;
+        UsageHighlight& usage;
+        PaletteCopy& copy;
+    };
+
+    SwatchKeyboard(EditorContext& context, Features features);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,7 +53,7 @@ private:
     void endPreview();
 
     EditorContext& m_context;
-    PaletteCopy& m_copy;
+    Features m_features;
     // Whether a preview shown now is this feature's.
     bool m_previewing = false;
 };

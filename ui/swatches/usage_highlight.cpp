@@ -5,12 +5,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVector>
+#include <QWidget>
 
 #include "sheet/sheet_layout.h"
 #include "ui/document/loaded_sheet.h"
 #include "ui/document/sheet_preview.h"
 #include "ui/swatches/swatch_panel.h"
-#include "ui/window/tform1.h"
+#include "ui/swatches/swatch_panels.h"
 
 namespace ui {
 

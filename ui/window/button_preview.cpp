@@ -6,9 +6,9 @@
 #include <QFocusEvent>
 #include <QStyle>
 #include <QTimer>
+#include <QWidget>
 
 #include "ui/document/sheet_preview.h"
-#include "ui/window/tform1.h"
 
 namespace ui {
 

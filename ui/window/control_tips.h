@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 #include "ui/editor/editor_context.h"
 
 namespace ui {
@@ -21,7 +23,7 @@ public:
     QString sheetAreaTip() const;
 
 private:
-    void setTip(const char* control, const QString& tip);
+    void setTip(QWidget* control, const QString& tip);
     void showSheetAreaTip();
 
     EditorContext& m_context;

@@ -4,12 +4,12 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include "ui/document/loaded_sheet.h"
 #include "ui/editor/editor_settings.h"
 #include "ui/editor/sheet_access.h"
 #include "ui/editor/window_placement.h"
-#include "ui/window/tform1.h"
 
 namespace ui {
 
@@ -18,12 +18,11 @@ RememberedState::RememberedState(EditorContext& context)
 
 RememberedState::RememberedState(EditorContext& context, std::unique_ptr<EditorSettings> settings)
     : QObject(&context.window), m_context(context), m_settings(std::move(settings)) {
-    TForm1& window = m_context.window;
-    if (auto* box = window.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))) {
-        box->setChecked(m_settings->oldPortraitLayout());
-        connect(box, &QCheckBox::toggled, this,
-                [this](bool ticked) { m_settings->setOldPortraitLayout(ticked); });
-    }
+    QWidget& window = m_context.window;
+    QCheckBox* box = m_context.controls.oldPortraitBox;
+    box->setChecked(m_settings->oldPortraitLayout());
+    connect(box, &QCheckBox::toggled, this,
+            [this](bool ticked) { m_settings->setOldPortraitLayout(ticked); });
     connect(&m_context.document, &LoadedSheet::loaded, this, [this] {
         m_settings->addRecentSheet(fromNativePath(m_context.state.SheetPath));
         emit recentSheetsChanged();
@@ -45,7 +44,7 @@ void RememberedState::restorePlace() {
     }
     // Only where the whole frame is seen on one screen: a screen since unplugged or made smaller
     // leaves the window at its designed place.
-    TForm1& window = m_context.window;
+    QWidget& window = m_context.window;
     const QRect frame(*place, window.frameGeometry().size());
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect free = screen->availableGeometry();

@@ -9,7 +9,6 @@
 #include "sheet/sheet_error.h"
 #include "ui/editor/sheet_access.h"
 #include "ui/swatches/palette_file_drop.h"
-#include "ui/window/tform1.h"
 
 namespace ui {
 
@@ -64,7 +63,7 @@ bool SheetDrop::eventFilter(QObject* watched, QEvent* event) {
                                                 ": a palette file, not a picture; drop it on a "
                                                 "palette's swatch rows to import it there");
                     }
-                    m_context.window.loadSheet(path);
+                    m_context.requests.loadSheet(path);
                 });
             },
             Qt::QueuedConnection);

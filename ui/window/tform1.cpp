@@ -30,7 +30,9 @@
 #include "ui/editor/window_placement.h"
 #include "ui/swatches/swatch_menu.h"
 #include "ui/swatches/swatch_panel.h"
+#include "ui/swatches/swatch_panels.h"
 #include "ui/window/editor_look.h"
+#include "ui/window/menu_registry.h"
 
 namespace ui {
 
@@ -58,7 +60,9 @@ TForm1::TForm1(sheet::WorkingState& state, QWidget* parent)
       m_reporter([this](const QString& message) {
           QMessageBox::critical(this, QString::fromUtf8(kWindowTitle), message);
       }),
-      m_notifier([this](const QString& message) { showNotice(*this, message); }) {
+      m_notifier([this](const QString& message) { m_notice->show(message); }),
+      m_notice(std::make_unique<WindowNotice>(*this)),
+      m_menu(std::make_unique<MenuRegistry>()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kWindowTitle));
     setFont(editorFont());
@@ -119,11 +123,13 @@ void TForm1::createContext() {
     // The document is the one owner of the working state's hooks: every edit reaches it.
     m_document = new LoadedSheet(m_state, this);
     const HandlerRunner run = [this](const std::function<void()>& handler) { runHandler(handler); };
-    const SwatchPanels swatches(*m_spriteSwatches, *m_portraitSwatches);
+    m_swatches =
+        std::make_unique<SwatchPanels>(*m_controls.spriteSwatches, *m_controls.portraitSwatches);
     m_preview = new SheetPreview(*this, *m_document);
-    m_swatchMenu = new SwatchMenu(*this, m_state, swatches, run);
-    m_context.reset(new EditorContext{*this, m_state, *m_document, *m_sheetView, swatches, run,
-                                      *m_preview, *m_swatchMenu});
+    m_swatchMenu = new SwatchMenu(*this, m_state, *m_swatches, run);
+    m_context.reset(new EditorContext{*this, *this, m_controls, *m_menu, m_state, *m_document,
+                                      *m_controls.sheetView, *m_swatches, run, *m_preview,
+                                      *m_swatchMenu});
     connect(m_document, &LoadedSheet::shownChanged, this, [this] { showDocument(); });
 }
 
@@ -204,7 +210,7 @@ void TForm1::offerRewrite() {
 }
 
 bool TForm1::oldPortraitLayout() const {
-    return m_oldPortraitBox->isChecked();
+    return m_controls.oldPortraitBox->isChecked();
 }
 
 void TForm1::runEditControl(std::size_t control) {
@@ -246,7 +252,7 @@ void TForm1::ReloadSheetView() {
 
 void TForm1::showDocument() {
     const LoadedSheet& document = *m_document;
-    m_sheetView->setPicture(document.shownPicture());
+    m_controls.sheetView->setPicture(document.shownPicture());
     const LoadedSheet::Colours& colours = document.shownColours();
     m_context->swatches.drawColours(
         [&colours](int entry) { return colours[static_cast<std::size_t>(entry)]; });

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QWidget>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,10 +10,9 @@
 #include <vector>
 
 #include "sheet/working_state.h"
+#include "ui/editor/window_controls.h"
+#include "ui/editor/window_requests.h"
 
-class QCheckBox;
-class QFrame;
-class QLabel;
 class QPushButton;
 class QShowEvent;
 
@@ -27,37 +25,21 @@ namespace ui {
 class ForeignSheet;
 class LoadNotice;
 class LoadedSheet;
+class MenuRegistry;
 class SheetPreview;
-class SheetView;
 class SwatchMenu;
-class SwatchPanel;
+class SwatchPanels;
 class UndoActions;
+class WindowNotice;
 struct EditorContext;
 
 // The editor's only window: the sheet view, the two swatch panels and one button per command.
 // Every handler is a plain member function that may throw; the connections run it through
-// runHandler(), which reports what it throws and keeps the window going.
-//
-// Each control keeps its designer name as its Qt object name:
-//   designer name        member                  what it is
-//   Form1                (the window)            the window itself
-//   Load                 m_loadButton            "Load a spritesheet"
-//   Panel1               m_sheetFrame            black frame around the sheet view
-//   Image1               m_sheetView             the sheet's picture at 1:1
-//   Label1               m_spriteCaption         "Spritesheet"
-//   Label2               m_portraitCaption       "Portait"
-//   Image2               m_spriteSwatches        swatches of palettes 1-8
-//   Image3               m_portraitSwatches      swatches of palettes 9-16
-//   Button10             m_nullPaletteButton     "Null palette"
-//   palette1..palette8   m_paletteButtons[0..7]  "Switch to palettes N-(N+8)"
-//   Button8              m_revertLayoutButton    "Revert to old tavrel"
-//   Button9              m_convertLayoutButton   "Convert to new tavrel"
-//   standard             m_defaultDemoButton     "Create default demo sprites"
-//   Custom               m_customDemoButton      "Custom demo sprite"
-//   CheckBox1            m_oldPortraitBox        "Old tavrel portrait palette"
-// "Portait" and "tavrel" are the captions' own spelling, kept as the window has always shown
-// them: do not correct them.
-class TForm1 : public QWidget {
+// runHandler(), which reports what it throws and keeps the window going. Its controls keep their
+// designer names as their Qt object names (see WindowControls); the window itself is Form1.
+// It answers its features' requests (WindowRequests) and makes each feature, handing it what it
+// works with.
+class TForm1 : public QWidget, public WindowRequests {
     Q_OBJECT
 
 public:
@@ -86,7 +68,7 @@ public:
     void setNotifier(Notifier notifier);
     // Shows `message` as a notice: a read-only sheet, a sheet deleted while open, a picture the
     // edits will refuse.
-    void notify(const QString& message);
+    void notify(const QString& message) override;
 
     // Runs one handler to its end; a failure it throws is reported and goes no further.
     void runHandler(const std::function<void()>& handler);
@@ -97,10 +79,10 @@ public:
     // The load command's steps once a file is chosen: show it, make it SheetPath, draw the
     // swatches, and offer to rewrite a file of another program as a Sheet. A dropped file and
     // the file named on the command line go the same way.
-    void loadSheet(const QString& chosen);
+    void loadSheet(const QString& chosen) override;
     // When the loaded file is of another program, offers to rewrite it as a Sheet, as its load
     // did.
-    void offerRewrite();
+    void offerRewrite() override;
     // The edit controls' handlers, each one line of the control table: palette button n (1-8),
     // "Null palette", and the two layout buttons.
     void switchPalettes(int n);
@@ -118,7 +100,7 @@ public:
     // Whether the palette buttons colour the portrait where the old layout keeps it.
     bool oldPortraitLayout() const;
 
-    // What the window's features work with; tests reach a feature with findChild<T*>().
+    // What the window's features are handed; tests reach a feature with findChild<T*>().
     EditorContext& context() const { return *m_context; }
     LoadedSheet& document() const { return *m_document; }
 
@@ -153,27 +135,18 @@ private:
     ErrorReporter m_reporter;
     Notifier m_notifier;
 
-    // The controls; see the table above.
-    QPushButton* m_loadButton = nullptr;
-    QFrame* m_sheetFrame = nullptr;
-    SheetView* m_sheetView = nullptr;
-    QLabel* m_spriteCaption = nullptr;
-    QLabel* m_portraitCaption = nullptr;
-    SwatchPanel* m_spriteSwatches = nullptr;
-    SwatchPanel* m_portraitSwatches = nullptr;
-    QPushButton* m_nullPaletteButton = nullptr;
-    std::array<QPushButton*, 8> m_paletteButtons{};
-    QPushButton* m_revertLayoutButton = nullptr;
-    QPushButton* m_convertLayoutButton = nullptr;
-    QPushButton* m_defaultDemoButton = nullptr;
-    QPushButton* m_customDemoButton = nullptr;
-    QCheckBox* m_oldPortraitBox = nullptr;
+    // The controls; see WindowControls.
+    WindowControls m_controls{};
 
     // Palette buttons 1-8, "Null palette", "Convert to new tavrel", "Revert to old tavrel".
     std::vector<EditControl> m_editControls;
 
-    // The document, the two things features build on, and the context that hands them out.
+    // The notice box, the menu's commands, the document, the two things features build on, and
+    // the context that hands them out.
+    std::unique_ptr<WindowNotice> m_notice;
+    std::unique_ptr<MenuRegistry> m_menu;
     LoadedSheet* m_document = nullptr;
+    std::unique_ptr<SwatchPanels> m_swatches;
     SheetPreview* m_preview = nullptr;
     SwatchMenu* m_swatchMenu = nullptr;
     std::unique_ptr<EditorContext> m_context;

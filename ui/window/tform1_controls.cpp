@@ -45,66 +45,67 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, QRe
 }  // namespace
 
 void TForm1::createControls() {
-    m_loadButton = makeButton(this, "Load", tr("Load a spritesheet"), {8, 8, 256, 25});
+    m_controls.load = makeButton(this, "Load", tr("Load a spritesheet"), {8, 8, 256, 25});
 
-    m_sheetFrame = new QFrame(this);
-    m_sheetFrame->setObjectName(QStringLiteral("Panel1"));
-    m_sheetFrame->setGeometry(8, 32, sheet::kSheetWidth, sheet::kSheetHeight);
-    m_sheetFrame->setAutoFillBackground(true);
-    QPalette black = m_sheetFrame->palette();
+    m_controls.sheetFrame = new QFrame(this);
+    m_controls.sheetFrame->setObjectName(QStringLiteral("Panel1"));
+    m_controls.sheetFrame->setGeometry(8, 32, sheet::kSheetWidth, sheet::kSheetHeight);
+    m_controls.sheetFrame->setAutoFillBackground(true);
+    QPalette black = m_controls.sheetFrame->palette();
     black.setColor(QPalette::Window, Qt::black);
-    m_sheetFrame->setPalette(black);
+    m_controls.sheetFrame->setPalette(black);
 
     // The sheet view: the picture at 1:1 from the top-left corner, cut off at the panel's edge.
-    m_sheetView = new SheetView(m_sheetFrame);
-    m_sheetView->setObjectName(QStringLiteral("Image1"));
-    m_sheetView->setGeometry(0, 0, sheet::kSheetWidth, sheet::kSheetHeight);
-    m_sheetView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_sheetView->setScaledContents(false);
+    m_controls.sheetView = new SheetView(m_controls.sheetFrame);
+    m_controls.sheetView->setObjectName(QStringLiteral("Image1"));
+    m_controls.sheetView->setGeometry(0, 0, sheet::kSheetWidth, sheet::kSheetHeight);
+    m_controls.sheetView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_controls.sheetView->setScaledContents(false);
 
     // "Portait" and "tavrel" below are the captions' own spelling, kept on purpose: do not
     // correct them.
-    m_spriteCaption = makeLabel(this, "Label1", tr("Spritesheet"), {304, 16, 53, 13});
-    m_portraitCaption = makeLabel(this, "Label2", tr("Portait"), {528, 16, 30, 13});
+    m_controls.spriteCaption = makeLabel(this, "Label1", tr("Spritesheet"), {304, 16, 53, 13});
+    m_controls.portraitCaption = makeLabel(this, "Label2", tr("Portait"), {528, 16, 30, 13});
 
-    m_spriteSwatches = new SwatchPanel(kImage2PaletteOffset, this);
-    m_spriteSwatches->setObjectName(QStringLiteral("Image2"));
-    m_spriteSwatches->move(280, 32);
-    m_portraitSwatches = new SwatchPanel(kImage3PaletteOffset, this);
-    m_portraitSwatches->setObjectName(QStringLiteral("Image3"));
-    m_portraitSwatches->move(496, 32);
+    m_controls.spriteSwatches = new SwatchPanel(kImage2PaletteOffset, this);
+    m_controls.spriteSwatches->setObjectName(QStringLiteral("Image2"));
+    m_controls.spriteSwatches->move(280, 32);
+    m_controls.portraitSwatches = new SwatchPanel(kImage3PaletteOffset, this);
+    m_controls.portraitSwatches->setObjectName(QStringLiteral("Image3"));
+    m_controls.portraitSwatches->move(496, 32);
 
-    m_nullPaletteButton = makeButton(this, "Button10", tr("Null palette"), {376, 8, 120, 24});
-    for (int n = 1; n <= static_cast<int>(m_paletteButtons.size()); ++n) {
+    m_controls.nullPalette = makeButton(this, "Button10", tr("Null palette"), {376, 8, 120, 24});
+    for (int n = 1; n <= static_cast<int>(m_controls.paletteButtons.size()); ++n) {
         const std::string name = "palette" + std::to_string(n);
-        m_paletteButtons[static_cast<std::size_t>(n - 1)] =
+        m_controls.paletteButtons[static_cast<std::size_t>(n - 1)] =
             makeButton(this, name.c_str(),
                        tr("Switch to palettes %1-%2").arg(n).arg(n + sheet::kPortraitPaletteStep),
                        {376, kPaletteButtonTop + kPaletteButtonStep * (n - 1), 120, 24});
     }
 
-    m_revertLayoutButton =
+    m_controls.revertLayout =
         makeButton(this, "Button8", tr("Revert to old tavrel"), {280, 232, 153, 25});
-    m_convertLayoutButton =
+    m_controls.convertLayout =
         makeButton(this, "Button9", tr("Convert to new tavrel"), {440, 232, 153, 25});
-    m_defaultDemoButton =
+    m_controls.defaultDemo =
         makeButton(this, "standard", tr("Create default demo sprites"), {280, 264, 153, 25});
-    m_defaultDemoButton->setEnabled(false);
-    m_customDemoButton = makeButton(this, "Custom", tr("Custom demo sprite"), {440, 264, 153, 25});
-    m_customDemoButton->setEnabled(false);
+    m_controls.defaultDemo->setEnabled(false);
+    m_controls.customDemo =
+        makeButton(this, "Custom", tr("Custom demo sprite"), {440, 264, 153, 25});
+    m_controls.customDemo->setEnabled(false);
 
-    m_oldPortraitBox = new QCheckBox(tr("Old tavrel portrait palette"), this);
-    m_oldPortraitBox->setObjectName(QStringLiteral("CheckBox1"));
-    m_oldPortraitBox->setGeometry(272, 504, 145, 17);
-    m_oldPortraitBox->setChecked(false);
+    m_controls.oldPortraitBox = new QCheckBox(tr("Old tavrel portrait palette"), this);
+    m_controls.oldPortraitBox->setObjectName(QStringLiteral("CheckBox1"));
+    m_controls.oldPortraitBox->setGeometry(272, 504, 145, 17);
+    m_controls.oldPortraitBox->setChecked(false);
 }
 
 void TForm1::setControlTabOrder() {
-    const auto& p = m_paletteButtons;
-    QWidget* const order[] = {m_defaultDemoButton,
-                              m_customDemoButton,
-                              m_loadButton,
-                              m_sheetFrame,
+    const auto& p = m_controls.paletteButtons;
+    QWidget* const order[] = {m_controls.defaultDemo,
+                              m_controls.customDemo,
+                              m_controls.load,
+                              m_controls.sheetFrame,
                               p[0],
                               p[1],
                               p[2],
@@ -113,10 +114,10 @@ void TForm1::setControlTabOrder() {
                               p[5],
                               p[6],
                               p[7],
-                              m_revertLayoutButton,
-                              m_convertLayoutButton,
-                              m_nullPaletteButton,
-                              m_oldPortraitBox};
+                              m_controls.revertLayout,
+                              m_controls.convertLayout,
+                              m_controls.nullPalette,
+                              m_controls.oldPortraitBox};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         QWidget::setTabOrder(order[i - 1], order[i]);
     }
@@ -124,14 +125,14 @@ void TForm1::setControlTabOrder() {
 
 void TForm1::createEditControls() {
     // Each change is made when the control is used, on the layout the check box names then.
-    for (int n = 1; n <= static_cast<int>(m_paletteButtons.size()); ++n) {
-        m_editControls.push_back({m_paletteButtons[static_cast<std::size_t>(n - 1)], [this, n] {
-                                      return sheet::paletteButtonChange(n, oldPortraitLayout());
-                                  }});
+    for (int n = 1; n <= static_cast<int>(m_controls.paletteButtons.size()); ++n) {
+        m_editControls.push_back(
+            {m_controls.paletteButtons[static_cast<std::size_t>(n - 1)],
+             [this, n] { return sheet::paletteButtonChange(n, oldPortraitLayout()); }});
     }
-    m_editControls.push_back({m_nullPaletteButton, sheet::nullPaletteChange});
-    m_editControls.push_back({m_convertLayoutButton, sheet::newLayoutChange});
-    m_editControls.push_back({m_revertLayoutButton, sheet::oldLayoutChange});
+    m_editControls.push_back({m_controls.nullPalette, sheet::nullPaletteChange});
+    m_editControls.push_back({m_controls.convertLayout, sheet::newLayoutChange});
+    m_editControls.push_back({m_controls.revertLayout, sheet::oldLayoutChange});
 }
 
 void TForm1::connectClick(QPushButton* button, std::function<void()> handler) {
@@ -140,16 +141,16 @@ void TForm1::connectClick(QPushButton* button, std::function<void()> handler) {
 }
 
 void TForm1::wireHandlers() {
-    connectClick(m_loadButton, [this] { chooseAndLoadSheet(); });
-    for (int n = 1; n <= static_cast<int>(m_paletteButtons.size()); ++n) {
-        connectClick(m_paletteButtons[static_cast<std::size_t>(n - 1)],
+    connectClick(m_controls.load, [this] { chooseAndLoadSheet(); });
+    for (int n = 1; n <= static_cast<int>(m_controls.paletteButtons.size()); ++n) {
+        connectClick(m_controls.paletteButtons[static_cast<std::size_t>(n - 1)],
                      [this, n] { switchPalettes(n); });
     }
-    connectClick(m_nullPaletteButton, [this] { applyNullPalette(); });
-    connectClick(m_revertLayoutButton, [this] { revertLayout(); });
-    connectClick(m_convertLayoutButton, [this] { convertLayout(); });
-    connectClick(m_defaultDemoButton, [this] { buildDefaultDemos(); });
-    connectClick(m_customDemoButton, [this] { makeCustomDemo(); });
+    connectClick(m_controls.nullPalette, [this] { applyNullPalette(); });
+    connectClick(m_controls.revertLayout, [this] { revertLayout(); });
+    connectClick(m_controls.convertLayout, [this] { convertLayout(); });
+    connectClick(m_controls.defaultDemo, [this] { buildDefaultDemos(); });
+    connectClick(m_controls.customDemo, [this] { makeCustomDemo(); });
 }
 
 }  // namespace ui

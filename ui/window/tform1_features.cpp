@@ -1,5 +1,5 @@
-// The window's features beyond its buttons, each a child object of the window that takes the
-// editor's context and finds the others through it or through signals.
+// The window's features beyond its buttons, each a child object of the window that is handed the
+// editor's context and, where it works with another feature, that feature.
 #include <QAction>
 #include <QKeySequence>
 #include <QPushButton>
@@ -11,6 +11,7 @@
 #include "ui/document/outside_change_reload.h"
 #include "ui/document/undo_actions.h"
 #include "ui/editor/editor_context.h"
+#include "ui/editor/window_action.h"
 #include "ui/swatches/colour_edit.h"
 #include "ui/swatches/hover_text.h"
 #include "ui/swatches/new_variant.h"
@@ -24,6 +25,7 @@
 #include "ui/swatches/usage_highlight.h"
 #include "ui/window/button_preview.h"
 #include "ui/window/control_tips.h"
+#include "ui/window/menu_registry.h"
 #include "ui/window/remembered_state.h"
 #include "ui/window/sheet_drop.h"
 #include "ui/window/tform1.h"
@@ -34,22 +36,23 @@ namespace ui {
 void TForm1::createFeatures() {
     EditorContext& context = *m_context;
 
-    auto* openAction = new QAction(tr("Load a spritesheet"), this);
-    openAction->setObjectName(QStringLiteral("openAction"));
+    QAction* openAction = addWindowAction(*this, "openAction", tr("Load a spritesheet"), {});
     openAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::Open));
-    addAction(openAction);
     connect(openAction, &QAction::triggered, this,
             [this] { runHandler([this] { chooseAndLoadSheet(); }); });
+    m_menu->addCommand(MenuGroup::Open, *openAction);
 
     m_undoActions = new UndoActions(context);
+    m_menu->addCommand(MenuGroup::History, *m_undoActions->undoAction());
+    m_menu->addCommand(MenuGroup::History, *m_undoActions->redoAction());
     m_foreignSheet = new ForeignSheet(context);
     m_loadNotice = new LoadNotice(context);
-    new ColourEdit(context);
-    new HoverText(context);
+    auto* colourEdit = new ColourEdit(context);
+    auto* hoverText = new HoverText(context);
     new PixelSwatchMark(context);
     new SheetDrop(context);
     new PaletteFileDrop(context);
-    new OutsideChangeReload(context);
+    new OutsideChangeReload(context, *m_undoActions, *m_foreignSheet, *m_loadNotice);
 
     // Each button's preview is the change its click writes.
     std::vector<ButtonPreview::Entry> previews;
@@ -58,15 +61,17 @@ void TForm1::createFeatures() {
     }
     new ButtonPreview(context, std::move(previews));
     new PaletteDrag(context);
-    new UsageHighlight(context);
+    auto* usageHighlight = new UsageHighlight(context);
     new NewVariant(context);
-    new RampSelection(context);
+    auto* rampSelection = new RampSelection(context);
     new PaletteSwap(context);
     auto* paletteCopy = new PaletteCopy(context);
-    new SwatchKeyboard(context, *paletteCopy);
+    new SwatchKeyboard(context,
+                       {*colourEdit, *rampSelection, *hoverText, *usageHighlight, *paletteCopy});
     new ControlTips(context);
-    new WindowMenu(context, *new RememberedState(context));
-    new ShowVariants(context);
+    auto* remembered = new RememberedState(context);
+    new WindowMenu(context, *m_menu, *remembered);
+    new ShowVariants(context, remembered->settings());
 }
 
 }  // namespace ui

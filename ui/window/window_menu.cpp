@@ -13,8 +13,8 @@
 #include "ui/document/loaded_sheet.h"
 #include "ui/editor/window_action.h"
 #include "ui/swatches/swatch_panel.h"
+#include "ui/window/menu_registry.h"
 #include "ui/window/remembered_state.h"
-#include "ui/window/tform1.h"
 
 namespace ui {
 
@@ -28,39 +28,45 @@ void runBox(QMessageBox& box) {
     box.exec();
 }
 
-// The window's action with this object name, made by another part of the window.
-QAction* windowAction(const QWidget& window, const char* name) {
-    return window.findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-}
-
 }  // namespace
 
-WindowMenu::WindowMenu(EditorContext& context, RememberedState& remembered)
+WindowMenu::WindowMenu(EditorContext& context, const MenuRegistry& commands,
+                       RememberedState& remembered)
     : QObject(&context.window),
       m_context(context),
+      m_commands(commands),
       m_remembered(remembered),
       m_menuRunner(runMenu),
-      m_boxRunner(runBox),
-      m_normalize(makeAction("normalizeAction", tr("Normalize this file…"),
-                             tr("Offers to rewrite the loaded bitmap of another program as a "
-                                "standard sheet, keeping every pixel."))),
-      m_help(makeAction("helpAction", tr("Keyboard shortcuts and help"),
-                        tr("Lists every key of the window and what it does."))),
-      m_about(makeAction("aboutAction", tr("About Sheetpal"),
-                         tr("Sheetpal's version and licences, and Qt's."))),
-      m_quit(makeAction("quitAction", tr("Quit"), tr("Closes the window and ends Sheetpal."))) {
-    TForm1& window = m_context.window;
-    m_help->setShortcuts(QKeySequence::keyBindings(QKeySequence::HelpContents));
-    if (!m_help->shortcuts().contains(QKeySequence(Qt::Key_F1))) {
-        m_help->setShortcut(QKeySequence(Qt::Key_F1));
+      m_boxRunner(runBox) {
+    QWidget& window = m_context.window;
+    QAction* normalize =
+        makeAction("normalizeAction", tr("Normalize this file…"),
+                   tr("Offers to rewrite the loaded bitmap of another program as a standard "
+                      "sheet, keeping every pixel."));
+    QAction* help = makeAction("helpAction", tr("Keyboard shortcuts and help"),
+                               tr("Lists every key of the window and what it does."));
+    QAction* about = makeAction("aboutAction", tr("About Sheetpal"),
+                                tr("Sheetpal's version and licences, and Qt's."));
+    QAction* quit =
+        makeAction("quitAction", tr("Quit"), tr("Closes the window and ends Sheetpal."));
+    help->setShortcuts(QKeySequence::keyBindings(QKeySequence::HelpContents));
+    if (!help->shortcuts().contains(QKeySequence(Qt::Key_F1))) {
+        help->setShortcut(QKeySequence(Qt::Key_F1));
     }
     // Ctrl+Q on every platform, Windows included, where Qt gives Quit no key of its own.
-    m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(m_normalize, &QAction::triggered, this,
-            [this] { m_context.run([this] { m_context.window.offerRewrite(); }); });
-    connect(m_help, &QAction::triggered, this, &WindowMenu::showHelp);
-    connect(m_about, &QAction::triggered, this, &WindowMenu::showAbout);
-    connect(m_quit, &QAction::triggered, &window, &QWidget::close);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(normalize, &QAction::triggered, this,
+            [this] { m_context.run([this] { m_context.requests.offerRewrite(); }); });
+    connect(help, &QAction::triggered, this, &WindowMenu::showHelp);
+    connect(about, &QAction::triggered, this, &WindowMenu::showAbout);
+    connect(quit, &QAction::triggered, &window, &QWidget::close);
+    // Normalize is offered for a loaded file that is no Sheet.
+    const LoadedSheet& document = m_context.document;
+    m_context.menu.addCommand(MenuGroup::Repairs, *normalize,
+                              [&document] { return document.hasFile() && !document.isSheet(); });
+    m_context.menu.addCommand(MenuGroup::Help, *help);
+    m_context.menu.addCommand(MenuGroup::Help, *about);
+    m_context.menu.addCommand(MenuGroup::Quit, *quit);
 
     // The Menu key and Shift+F10 open the menu of the control with the focus.
     QAction* focusMenu = makeAction("focusMenuAction", tr("Menu of the focused control"), {});
@@ -75,34 +81,18 @@ QAction* WindowMenu::makeAction(const char* name, const QString& text, const QSt
 }
 
 void WindowMenu::fillMenu(QMenu& menu) {
-    const TForm1& window = m_context.window;
     menu.setToolTipsVisible(true);
-    if (QAction* open = windowAction(window, "openAction")) {
-        menu.addAction(open);
-    }
+    m_commands.fillGroup(MenuGroup::Open, menu);
     fillRecentSheets(menu);
     menu.addSeparator();
-    for (const char* name : {"undoAction", "redoAction"}) {
-        if (QAction* action = windowAction(window, name)) {
-            menu.addAction(action);
-        }
-    }
+    m_commands.fillGroup(MenuGroup::History, menu);
     menu.addSeparator();
-    // The variant board's own two, made with it.
-    for (const char* name : {"showVariantsAction", "writeReleaseAction"}) {
-        if (QAction* action = windowAction(window, name)) {
-            menu.addAction(action);
-        }
-    }
-    const LoadedSheet& document = m_context.document;
-    if (document.hasFile() && !document.isSheet()) {
-        menu.addAction(m_normalize);
-    }
+    m_commands.fillGroup(MenuGroup::Views, menu);
+    m_commands.fillGroup(MenuGroup::Repairs, menu);
     menu.addSeparator();
-    menu.addAction(m_help);
-    menu.addAction(m_about);
+    m_commands.fillGroup(MenuGroup::Help, menu);
     menu.addSeparator();
-    menu.addAction(m_quit);
+    m_commands.fillGroup(MenuGroup::Quit, menu);
 }
 
 void WindowMenu::fillRecentSheets(QMenu& menu) {
@@ -120,7 +110,7 @@ void WindowMenu::fillRecentSheets(QMenu& menu) {
         }
         QAction* entry = recent->addAction(text);
         connect(entry, &QAction::triggered, this, [this, path] {
-            m_context.run([this, path] { m_context.window.loadSheet(path); });
+            m_context.run([this, path] { m_context.requests.loadSheet(path); });
         });
     }
 }

@@ -13,24 +13,21 @@ class QMessageBox;
 
 namespace ui {
 
+class MenuRegistry;
 class RememberedState;
 
 // The window's menu, with every command of the window and its key: a right click on the sheet
 // view or on the window's free area opens it, and so do the Menu key and Shift+F10 (which open
 // the focused control's menu: a focused swatch's palette menu, else this one).
 //
-// Its commands are actions of the window, found by object name:
-//   openAction          Load a spritesheet (Ctrl+O)      made by the window
-//   undoAction          Undo <step>                      UndoActions
-//   redoAction          Redo <step>                      UndoActions
-//   showVariantsAction  Show variants… (Ctrl+Shift+V)    made here; the variant board connects
-//   writeReleaseAction  Write release…                   made here; the variant board connects
-//   normalizeAction     Normalize this file…             shown for a file that is no Sheet
-//   helpAction          Keyboard shortcuts and help (F1)
-//   aboutAction         About Sheetpal
-//   quitAction          Quit (Ctrl+Q)
-// The board's two entries do nothing of their own: whatever shows the board connects to their
-// triggered signals.
+// Its commands are the ones registered with the window's MenuRegistry, by group:
+//   Open      Load a spritesheet (Ctrl+O)      the window; the recent sheets follow it
+//   History   Undo <step>, Redo <step>         the window, for UndoActions
+//   Views     Show variants… (Ctrl+Shift+V)    ShowVariants
+//             Write release…                   ShowVariants
+//   Repairs   Normalize this file…             here; shown for a file that is no Sheet
+//   Help      Keyboard shortcuts and help (F1), About Sheetpal     here
+//   Quit      Quit (Ctrl+Q)                    here
 class WindowMenu : public QObject {
     Q_OBJECT
 
@@ -40,7 +37,7 @@ public:
     // Shows a message box (the help and the about box) until it is closed.
     using BoxRunner = std::function<void(QMessageBox& box)>;
 
-    WindowMenu(EditorContext& context, RememberedState& remembered);
+    WindowMenu(EditorContext& context, const MenuRegistry& commands, RememberedState& remembered);
 
     void setMenuRunner(MenuRunner runner) { m_menuRunner = std::move(runner); }
     void setBoxRunner(BoxRunner runner) { m_boxRunner = std::move(runner); }
@@ -65,13 +62,10 @@ private:
     void fillRecentSheets(QMenu& menu);
 
     EditorContext& m_context;
+    const MenuRegistry& m_commands;
     RememberedState& m_remembered;
     MenuRunner m_menuRunner;
     BoxRunner m_boxRunner;
-    QAction* m_normalize;
-    QAction* m_help;
-    QAction* m_about;
-    QAction* m_quit;
 };
 
 }  // namespace ui
