@@ -17,9 +17,11 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QSize>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -29,59 +31,23 @@
 #include "sheet/entry_counts.h"
 #include "sheet/sheet_error.h"
 #include "sheet/sheet_layout.h"
+#include "ui/board/variant_kinds.h"
 #include "ui/board/variant_tile.h"
 #include "ui/document/loaded_sheet.h"
 #include "ui/document/sheet_preview.h"
 #include "ui/editor/editor_context.h"
 #include "ui/editor/window_placement.h"
-#include "ui/window/tform1.h"
 
 namespace ui {
 
 namespace {
 
-constexpr std::size_t kSpriteKind = 0;
-constexpr std::size_t kPortraitKind = 1;
-constexpr std::array<sheet::VariantKind, 2> kKindsShown = {sheet::VariantKind::Sprite,
-                                                           sheet::VariantKind::Portrait};
-
-std::size_t kindIndex(sheet::VariantKind kind) {
-    return kind == sheet::VariantKind::Sprite ? kSpriteKind : kPortraitKind;
-}
-
-// The S tiles stand four to a row, the small P tiles four to a row too.
-constexpr int kSpriteColumns = 4;
-constexpr int kPortraitColumns = 4;
-// The severity slider's steps: hundredths.
-constexpr int kSeveritySteps = 100;
 // One notch of a mouse wheel.
 constexpr int kWheelNotch = 120;
-constexpr int kAlikeListLines = 5;
-// The size the board opens at, when the screen has room.
-constexpr int kOpenWidth = 1180;
-constexpr int kOpenHeight = 820;
-constexpr int kDistanceDecimals = 3;
-// The bar's measures: the severity slider's width, the gap between the vision and the zoom, the
-// zoom buttons' width in lines of text, and the gap between a tile and its caption.
-constexpr int kSeverityWidth = 120;
-constexpr int kGroupGap = 16;
-constexpr int kZoomButtonLines = 2;
-constexpr int kCaptionGap = 2;
-// The share of the screen's free area, in percent, that the board takes at most when it opens.
+// The size the board opens at, when the screen has room, and the share of the screen's free
+// area, in percent, that it takes at most.
+constexpr QSize kOpenSize(1180, 820);
 constexpr int kRoomShare = 90;
-
-QString variantName(sheet::VariantKind kind, int number) {
-    return QString::fromLatin1(sheet::variantLetter(kind)) + QString::number(number);
-}
-
-// A sentence of the core's words, starting with a capital.
-QString sentence(const std::string& words) {
-    QString text = QString::fromStdString(words);
-    if (!text.isEmpty()) {
-        text[0] = text[0].toUpper();
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -102,168 +68,11 @@ VariantBoard::VariantBoard(EditorContext& context)
     createActions();
     showZoom();
     showTitle();
-    resize(kOpenWidth, kOpenHeight);
+    resize(kOpenSize);
     connect(&m_context.document, &LoadedSheet::shownChanged, this, [this] { refreshWhenShown(); });
 }
 
 VariantBoard::~VariantBoard() = default;
-
-void VariantBoard::createControls() {
-    auto* layout = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    layout->addLayout(bar);
-
-    bar->addWidget(new QLabel(tr("Vision:"), this));
-    m_visionBox = new QComboBox(this);
-    m_visionBox->setObjectName(QStringLiteral("visionBox"));
-    m_visionBox->addItem(tr("Normal vision"), static_cast<int>(sheet::Vision::Normal));
-    m_visionBox->addItem(tr("Protanopia (red-blind)"), static_cast<int>(sheet::Vision::Protanopia));
-    m_visionBox->addItem(tr("Deuteranopia (green-blind)"),
-                         static_cast<int>(sheet::Vision::Deuteranopia));
-    m_visionBox->addItem(tr("Tritanopia (blue-blind)"),
-                         static_cast<int>(sheet::Vision::Tritanopia));
-    bar->addWidget(m_visionBox);
-    bar->addWidget(new QLabel(tr("Severity:"), this));
-    m_severitySlider = new QSlider(Qt::Horizontal, this);
-    m_severitySlider->setObjectName(QStringLiteral("severitySlider"));
-    m_severitySlider->setRange(0, kSeveritySteps);
-    m_severitySlider->setValue(kSeveritySteps);
-    m_severitySlider->setFixedWidth(kSeverityWidth);
-    m_severitySlider->setEnabled(false);
-    bar->addWidget(m_severitySlider);
-    m_severityLabel = new QLabel(this);
-    m_severityLabel->setObjectName(QStringLiteral("severityLabel"));
-    bar->addWidget(m_severityLabel);
-    bar->addSpacing(kGroupGap);
-
-    auto* zoomOut = new QPushButton(tr("−"), this);
-    zoomOut->setObjectName(QStringLiteral("zoomOut"));
-    zoomOut->setToolTip(tr("Zoom out (Ctrl+-)"));
-    auto* zoomIn = new QPushButton(tr("+"), this);
-    zoomIn->setObjectName(QStringLiteral("zoomIn"));
-    zoomIn->setToolTip(tr("Zoom in (Ctrl++, Ctrl+wheel)"));
-    for (QPushButton* button : {zoomOut, zoomIn}) {
-        button->setFixedWidth(button->fontMetrics().height() * kZoomButtonLines);
-    }
-    m_zoomLabel = new QLabel(this);
-    m_zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
-    bar->addWidget(zoomOut);
-    bar->addWidget(m_zoomLabel);
-    bar->addWidget(zoomIn);
-    m_wholeButton = new QPushButton(tr("Whole sheet"), this);
-    m_wholeButton->setObjectName(QStringLiteral("wholeSheet"));
-    m_wholeButton->setToolTip(
-        tr("Drag a rectangle over any tile to show that region on every tile"));
-    bar->addWidget(m_wholeButton);
-    bar->addStretch();
-    auto* saveButton = new QPushButton(tr("Save picture…"), this);
-    saveButton->setObjectName(QStringLiteral("savePicture"));
-    auto* releaseButton = new QPushButton(tr("Write release…"), this);
-    releaseButton->setObjectName(QStringLiteral("writeRelease"));
-
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("tiles"));
-    m_scroll->setWidgetResizable(true);
-    m_canvas = new QWidget;
-    m_canvas->setObjectName(QStringLiteral("canvas"));
-    m_canvas->setAutoFillBackground(true);
-    auto* canvasLayout = new QVBoxLayout(m_canvas);
-    m_message = new QLabel(m_canvas);
-    m_message->setObjectName(QStringLiteral("boardMessage"));
-    canvasLayout->addWidget(m_message);
-    m_headings[kSpriteKind] = new QLabel(tr("Costumes: the _S files"), m_canvas);
-    m_headings[kPortraitKind] = new QLabel(tr("Portraits: the _P files"), m_canvas);
-    canvasLayout->addWidget(m_headings[kSpriteKind]);
-    canvasLayout->addWidget(createTiles(sheet::VariantKind::Sprite, kSpriteColumns, m_canvas));
-    canvasLayout->addWidget(m_headings[kPortraitKind]);
-    canvasLayout->addWidget(createTiles(sheet::VariantKind::Portrait, kPortraitColumns, m_canvas));
-    canvasLayout->addStretch();
-    m_scroll->setWidget(m_canvas);
-    m_scroll->viewport()->installEventFilter(this);
-    layout->addWidget(m_scroll, 1);
-
-    m_alikeList = new QListWidget(this);
-    m_alikeList->setObjectName(QStringLiteral("alikeList"));
-    m_alikeList->setFixedHeight(m_alikeList->fontMetrics().height() * kAlikeListLines +
-                                2 * m_alikeList->frameWidth());
-    layout->addWidget(m_alikeList);
-    // What the board makes, below the list, so that the bar above stays narrow enough for a
-    // small screen at a large display scale.
-    auto* actions = new QHBoxLayout;
-    actions->addStretch();
-    actions->addWidget(saveButton);
-    actions->addWidget(releaseButton);
-    layout->addLayout(actions);
-
-    connect(m_visionBox, &QComboBox::currentIndexChanged, this, [this](int index) {
-        setVision(static_cast<sheet::Vision>(m_visionBox->itemData(index).toInt()), m_severity);
-    });
-    connect(m_severitySlider, &QSlider::valueChanged, this, [this](int value) {
-        setVision(m_vision, static_cast<double>(value) / kSeveritySteps);
-    });
-    connect(zoomOut, &QPushButton::clicked, this, [this] { setZoom(m_zoom - 1); });
-    connect(zoomIn, &QPushButton::clicked, this, [this] { setZoom(m_zoom + 1); });
-    connect(m_wholeButton, &QPushButton::clicked, this, [this] { showWholePictures(); });
-    connect(saveButton, &QPushButton::clicked, this,
-            [this] { m_context.run([this] { savePicture(); }); });
-    connect(releaseButton, &QPushButton::clicked, this,
-            [this] { m_context.run([this] { m_release.run(); }); });
-    m_severityLabel->setText(tr("%1 %").arg(kSeveritySteps));
-    m_wholeButton->setEnabled(false);
-}
-
-QWidget* VariantBoard::createTiles(sheet::VariantKind kind, int columns, QWidget* parent) {
-    auto* grid = new QWidget(parent);
-    auto* layout = new QGridLayout(grid);
-    layout->setContentsMargins(0, 0, 0, 0);
-    Slots& kindSlots = slotsOf(kind);
-    for (int i = 0; i < sheet::kVariantsPerKind; ++i) {
-        Slot& slot = kindSlots[static_cast<std::size_t>(i)];
-        slot.cell = new QWidget(grid);
-        auto* cellLayout = new QVBoxLayout(slot.cell);
-        cellLayout->setContentsMargins(0, 0, 0, 0);
-        cellLayout->setSpacing(kCaptionGap);
-        slot.caption = new QLabel(slot.cell);
-        slot.mark = new QLabel(slot.cell);
-        // The mark's line is kept when empty, so that the tiles of a row stay level.
-        slot.mark->setMinimumHeight(slot.mark->fontMetrics().height());
-        slot.mark->setStyleSheet(QStringLiteral("color: #c02010; font-weight: bold"));
-        slot.tile = new VariantTile(slot.cell);
-        slot.tile->setObjectName(variantName(kind, i + 1));
-        cellLayout->addWidget(slot.caption);
-        cellLayout->addWidget(slot.mark);
-        cellLayout->addWidget(slot.tile, 0, Qt::AlignLeft | Qt::AlignTop);
-        cellLayout->addStretch();
-        layout->addWidget(slot.cell, i / columns, i % columns, Qt::AlignLeft | Qt::AlignTop);
-        connect(slot.tile, &VariantTile::regionDragged, this,
-                [this, kind](const QRect& region) { setRegion(kind, region); });
-    }
-    layout->setColumnStretch(columns, 1);
-    m_grids[kindIndex(kind)] = grid;
-    return grid;
-}
-
-void VariantBoard::createActions() {
-    auto* zoomIn = new QAction(tr("Zoom in"), this);
-    // Ctrl+= too, the same key without Shift; once, since a key bound twice to one action is
-    // ambiguous and runs nothing.
-    QList<QKeySequence> zoomInKeys = QKeySequence::keyBindings(QKeySequence::ZoomIn);
-    const QKeySequence unshifted(tr("Ctrl+="));
-    if (!zoomInKeys.contains(unshifted)) {
-        zoomInKeys << unshifted;
-    }
-    zoomIn->setShortcuts(zoomInKeys);
-    auto* zoomOut = new QAction(tr("Zoom out"), this);
-    zoomOut->setShortcuts(QKeySequence::keyBindings(QKeySequence::ZoomOut));
-    auto* actualSize = new QAction(tr("Zoom 1×"), this);
-    actualSize->setShortcut(QKeySequence(tr("Ctrl+0")));
-    for (QAction* action : {zoomIn, zoomOut, actualSize}) {
-        addAction(action);
-    }
-    connect(zoomIn, &QAction::triggered, this, [this] { setZoom(m_zoom + 1); });
-    connect(zoomOut, &QAction::triggered, this, [this] { setZoom(m_zoom - 1); });
-    connect(actualSize, &QAction::triggered, this, [this] { setZoom(VariantTile::kMinZoom); });
-}
 
 VariantBoard::Slots& VariantBoard::slotsOf(sheet::VariantKind kind) {
     return m_slots[kindIndex(kind)];
@@ -403,121 +212,12 @@ void VariantBoard::refresh() {
     showAlike();
 }
 
-void VariantBoard::showTiles() {
-    // Each variant's marks: the numbers of the variants it looks like.
-    std::map<std::pair<std::size_t, int>, std::set<int>> like;
-    for (const sheet::VariantPair& pair : m_likeness.pairs) {
-        if (pair.alike) {
-            like[{kindIndex(pair.kind), pair.a}].insert(pair.b);
-            like[{kindIndex(pair.kind), pair.b}].insert(pair.a);
-        }
-    }
-    for (const sheet::VariantKind kind : kKindsShown) {
-        const sheet::SamePicture same =
-            kind == sheet::VariantKind::Sprite ? m_likeness.sameSprites : m_likeness.samePortraits;
-        for (int n = 1; n <= sheet::kVariantsPerKind; ++n) {
-            const Slot& slot = slotsOf(kind)[static_cast<std::size_t>(n - 1)];
-            const auto found = std::find_if(
-                m_pictures.pictures().begin(), m_pictures.pictures().end(),
-                [&](const VariantPicture& p) { return p.kind == kind && p.number == n; });
-            if (found == m_pictures.pictures().end()) {
-                slot.cell->hide();
-                continue;
-            }
-            slot.tile->setPicture(found->picture);
-            slot.tile->setZoom(m_zoom);
-            slot.tile->setRegion(region(kind));
-            const auto marks = like.find({kindIndex(kind), n});
-            const bool marked = marks != like.end();
-            slot.tile->setMarked(marked);
-            QString mark;
-            if (marked && same != sheet::SamePicture::No) {
-                mark = tr("same picture as all");
-            } else if (marked) {
-                QStringList names;
-                for (const int other : marks->second) {
-                    names << variantName(kind, other);
-                }
-                mark = tr("looks like %1").arg(names.join(QStringLiteral(", ")));
-            }
-            slot.caption->setText(caption(kind, n));
-            slot.mark->setText(mark);
-            slot.cell->show();
-        }
-    }
-}
-
-QString VariantBoard::seenBy() const {
-    static const char* const kDichromats[] = {"", "protanopes", "deuteranopes", "tritanopes"};
-    static const char* const kAnomalies[] = {"", "protanomaly", "deuteranomaly", "tritanomaly"};
-    const auto index = static_cast<std::size_t>(m_vision);
-    if (m_vision == sheet::Vision::Normal || m_severity <= 0) {
-        return tr("under normal vision");
-    }
-    if (m_severity >= sheet::kFullSeverity) {
-        return tr("to %1").arg(QString::fromLatin1(kDichromats[index]));
-    }
-    return tr("with %1 at %2 %")
-        .arg(QString::fromLatin1(kAnomalies[index]))
-        .arg(std::lround(m_severity * kSeveritySteps));
-}
-
-void VariantBoard::showAlike() {
-    m_alikeList->clear();
-    if (!m_context.document.hasFile() || m_pictures.pictures().empty()) {
-        return;
-    }
-    for (const sheet::VariantKind kind : kKindsShown) {
-        const bool sprite = kind == sheet::VariantKind::Sprite;
-        const std::vector<int>& inUse = sprite ? m_likeness.sprites : m_likeness.portraits;
-        const sheet::SamePicture same = sprite ? m_likeness.sameSprites : m_likeness.samePortraits;
-        const QString letter = QString::fromLatin1(sheet::variantLetter(kind));
-        if (inUse.empty()) {
-            m_alikeList->addItem(
-                tr("No _%1 file is written: none of its palettes is in use").arg(letter));
-            continue;
-        }
-        if (same != sheet::SamePicture::No) {
-            m_alikeList->addItem(sentence(sheet::samePictureText(kind, same)));
-            continue;
-        }
-        bool anyAlike = false;
-        for (const sheet::VariantPair& pair : m_likeness.pairs) {
-            if (pair.kind != kind || !pair.alike) {
-                continue;
-            }
-            m_alikeList->addItem(
-                tr("%1 and %2 look alike %3 (%4)")
-                    .arg(variantName(kind, pair.a), variantName(kind, pair.b), seenBy())
-                    .arg(pair.distance, 0, 'f', kDistanceDecimals));
-            anyAlike = true;
-        }
-        if (!anyAlike && inUse.size() > 1) {
-            m_alikeList->addItem(tr("No two _%1 files look alike %2").arg(letter, seenBy()));
-        }
-    }
-}
-
 VariantTile* VariantBoard::tile(sheet::VariantKind kind, int number) const {
     if (number < 1 || number > sheet::kVariantsPerKind) {
         return nullptr;
     }
     const Slot& slot = slotsOf(kind)[static_cast<std::size_t>(number - 1)];
     return slot.cell->isVisibleTo(m_canvas) ? slot.tile : nullptr;
-}
-
-QString VariantBoard::caption(sheet::VariantKind kind, int number) const {
-    return tr("%1 · palette %2")
-        .arg(variantName(kind, number))
-        .arg(sheet::variantPalette(kind, number) + 1);
-}
-
-QStringList VariantBoard::alikeLines() const {
-    QStringList lines;
-    for (int i = 0; i < m_alikeList->count(); ++i) {
-        lines << m_alikeList->item(i)->text();
-    }
-    return lines;
 }
 
 QImage VariantBoard::boardPicture() const {
