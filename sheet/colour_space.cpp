@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <numbers>
+
+#include "sheet/portable_math.h"
 
 namespace sheet {
 
@@ -54,9 +54,10 @@ const std::array<double, 256>& linearTable() {
         std::array<double, 256> t{};
         for (std::size_t i = 0; i < t.size(); ++i) {
             const double encoded = static_cast<double>(i) / kMaxChannel;
-            t[i] = encoded <= kEncodedKnee
-                       ? encoded / kLinearSlope
-                       : std::pow((encoded + kCurveOffset) / (1.0 + kCurveOffset), kCurveGamma);
+            t[i] =
+                encoded <= kEncodedKnee
+                    ? encoded / kLinearSlope
+                    : portable::pow((encoded + kCurveOffset) / (1.0 + kCurveOffset), kCurveGamma);
         }
         return t;
     }();
@@ -70,9 +71,10 @@ const std::array<double, 255>& roundingThresholds() {
         std::array<double, 255> t{};
         for (std::size_t i = 0; i < t.size(); ++i) {
             const double encoded = (static_cast<double>(i) + 0.5) / kMaxChannel;
-            t[i] = encoded <= kEncodedKnee
-                       ? encoded / kLinearSlope
-                       : std::pow((encoded + kCurveOffset) / (1.0 + kCurveOffset), kCurveGamma);
+            t[i] =
+                encoded <= kEncodedKnee
+                    ? encoded / kLinearSlope
+                    : portable::pow((encoded + kCurveOffset) / (1.0 + kCurveOffset), kCurveGamma);
         }
         return t;
     }();
@@ -105,7 +107,7 @@ double encodedOfChannel(double linear) {
     if (linear <= kLinearKnee) {
         return linear * kLinearSlope;
     }
-    return (1.0 + kCurveOffset) * std::pow(linear, 1.0 / kCurveGamma) - kCurveOffset;
+    return (1.0 + kCurveOffset) * portable::pow(linear, 1.0 / kCurveGamma) - kCurveOffset;
 }
 
 LinearRgb linearOf(Rgb colour) {
@@ -115,7 +117,8 @@ LinearRgb linearOf(Rgb colour) {
 
 Oklab oklabOf(const LinearRgb& colour) {
     const Vector lms = times(kLmsOfLinear, {colour.red, colour.green, colour.blue});
-    const Vector lab = times(kLabOfLms, {std::cbrt(lms[0]), std::cbrt(lms[1]), std::cbrt(lms[2])});
+    const Vector lab =
+        times(kLabOfLms, {portable::cbrt(lms[0]), portable::cbrt(lms[1]), portable::cbrt(lms[2])});
     return {lab[0], lab[1], lab[2]};
 }
 
@@ -132,16 +135,16 @@ Oklab oklabOf(Rgb colour) {
 }
 
 Oklch oklchOf(const Oklab& colour) {
-    double hue = std::atan2(colour.b, colour.a) * (180.0 / std::numbers::pi);
+    double hue = portable::atan2Degrees(colour.b, colour.a);
     if (hue < 0) {
         hue += kFullTurn;
     }
-    return {colour.lightness, std::hypot(colour.a, colour.b), hue};
+    return {colour.lightness, portable::hypot(colour.a, colour.b), hue};
 }
 
 Oklab oklabOf(const Oklch& colour) {
-    const double radians = colour.hue * (std::numbers::pi / 180.0);
-    return {colour.lightness, colour.chroma * std::cos(radians), colour.chroma * std::sin(radians)};
+    return {colour.lightness, colour.chroma * portable::cosDegrees(colour.hue),
+            colour.chroma * portable::sinDegrees(colour.hue)};
 }
 
 bool inSrgbGamut(const Oklab& colour) {

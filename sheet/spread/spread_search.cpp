@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "sheet/portable_math.h"
 #include "sheet/spread/spread_random.h"
 
 namespace sheet {
@@ -226,7 +227,7 @@ private:
     }
 
     static double narrowed(double from, double to, double progress) {
-        return from * std::pow(to / from, progress);
+        return from * portable::pow(to / from, progress);
     }
 
     void anneal(int steps) {
