@@ -7,6 +7,7 @@
 #include "sheet/argument_checks.h"
 #include "sheet/colour_entry.h"
 #include "sheet/edit_cycle.h"
+#include "sheet/palette_file.h"
 #include "sheet/sheet_layout.h"
 
 namespace sheet {

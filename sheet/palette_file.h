@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sheet/files/file_layer.h"
+#include "sheet/rgb.h"
 #include "sheet/sheet_layout.h"
 
 // One palette of up to sixteen colours as a file that other palette and sprite editors read and
@@ -15,15 +16,6 @@
 // Paint.NET (.txt) or a Lospec hex list (.hex), chosen by the file's extension. A .pal is read by
 // its content: JASC-PAL, a RIFF palette or a plain 768-byte table of red, green and blue.
 namespace sheet {
-
-struct Rgb {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-using PaletteColours = std::array<Rgb, kColoursPerPalette>;
 
 enum class PaletteFormat { Jasc, Riff, Gimp, Act, PaintNet, Hex };
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "sheet/palette_file.h"
 #include "sheet/palette_index.h"
+#include "sheet/rgb.h"
 #include "sheet/sheet_edit.h"
 #include "sheet/sheet_layout.h"
 #include "sheet/working_state.h"

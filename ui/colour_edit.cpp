@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sheet/palette_edits.h"
+#include "sheet/rgb.h"
 #include "ui/entry_name.h"
 #include "ui/loaded_sheet.h"
 #include "ui/sheet_preview.h"
