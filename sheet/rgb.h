@@ -16,6 +16,9 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+// The largest value of a channel.
+inline constexpr unsigned kMaxComponent = 255;
+
 // The sixteen colours of one palette, colour 0 first.
 using PaletteColours = std::array<Rgb, kColoursPerPalette>;
 
