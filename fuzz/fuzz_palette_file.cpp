@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "sheet/palette_file.h"
+#include "sheet/rgb.h"
 #include "sheet/sheet_error.h"
 
 namespace {

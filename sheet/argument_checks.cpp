@@ -5,8 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "sheet/palette_variants.h"
-#include "sheet/pixel_edits.h"
+#include "sheet/palette_buttons.h"
 #include "sheet/sheet_error.h"
 #include "sheet/sheet_layout.h"
 
@@ -73,7 +72,7 @@ void requireShift(const PaletteShift& shift) {
     requireFinite("hue turn", shift.hueDegrees);
     requireFinite("lightness change", shift.lightnessDelta);
     requireFinite("chroma scale", shift.chromaScale);
-    if (shift.chromaScale < 0) {
+    if (shift.chromaScale < kLeastChromaScale) {
         throw SheetError("chroma scale " + numberText(shift.chromaScale) + " is not 0 or more");
     }
 }

@@ -2,12 +2,12 @@
 
 #include <cstddef>
 
+#include "sheet/palette_shift.h"
+
 // The checks of the edits' arguments, made before any file is opened. Each throws SheetError
 // "<what> <value> is not <allowed values>", in the numbers the user sees: palettes 1-16, colours
 // within a palette 0-15, colour-table entries 0-255.
 namespace sheet {
-
-struct PaletteShift;
 
 // A palette number 1-16, as the palette buttons and the command line give it.
 void requirePaletteNumber(int number);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "sheet/palette_file.h"
+#include "sheet/rgb.h"
 #include "sheet/sheet_layout.h"
 
 // The one way to a colour-table entry's colour: its four bytes are blue, green, red, reserved.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "sheet/palette_file.h"
+#include "sheet/rgb.h"
 
 // Colour spaces of the palette variants: 8-bit sRGB, linear-light sRGB, OKLab and its polar form
 // OKLCH, and the mapping of colours that sRGB cannot show back into it.

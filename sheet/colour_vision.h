@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "sheet/colour_space.h"
-#include "sheet/palette_file.h"
+#include "sheet/rgb.h"
 
 // Colours as people with a colour vision deficiency see them, after Machado, Oliveira and
 // Fernandes (2009): one 3 x 3 matrix on linear sRGB per deficiency and severity.

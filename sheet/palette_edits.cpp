@@ -8,6 +8,7 @@
 #include "sheet/colour_entry.h"
 #include "sheet/edit_cycle.h"
 #include "sheet/edit_definitions.h"
+#include "sheet/palette_file.h"
 #include "sheet/sheet_layout.h"
 
 namespace sheet {

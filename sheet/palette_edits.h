@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "sheet/palette_file.h"
 #include "sheet/palette_index.h"
+#include "sheet/rgb.h"
 #include "sheet/sheet_edit.h"
 #include "sheet/working_state.h"
 

@@ -36,7 +36,7 @@ void checkSwap(int a, int b) {
 }
 
 bool isIdentity(const PaletteShift& shift) {
-    return shift.hueDegrees == 0 && shift.chromaScale == 1 && shift.lightnessDelta == 0;
+    return shift == PaletteShift{};
 }
 
 // Offset within the colour table of entry m of palette p.

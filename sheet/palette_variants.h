@@ -3,8 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "sheet/palette_file.h"
 #include "sheet/palette_index.h"
+#include "sheet/palette_shift.h"
+#include "sheet/rgb.h"
 #include "sheet/sheet_edit.h"
 #include "sheet/sheet_layout.h"
 #include "sheet/working_state.h"
@@ -17,15 +18,6 @@ namespace sheet {
 
 // The 256 entries of a colour table as they lie in the file: blue, green, red, reserved.
 using ColourTable = std::array<std::uint8_t, kColourTableSize>;
-
-// A change of colours in OKLCH: the hue turned by hueDegrees, the chroma multiplied by
-// chromaScale (0 or more) and lightnessDelta added to the lightness (0 black to 1 white).
-// Colours that leave sRGB are brought back by reducing their chroma (see mapIntoSrgbGamut).
-struct PaletteShift {
-    double hueDegrees = 0;
-    double chromaScale = 1;
-    double lightnessDelta = 0;
-};
 
 // The colour table of a Sheet image (the file's bytes from offset 0), and its replacement there.
 ColourTable colourTableOf(const std::uint8_t* sheetBytes);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sheet/palette_buttons.h"
 #include "sheet/palette_index.h"
 #include "sheet/sheet_edit.h"
 #include "sheet/working_state.h"
@@ -29,8 +30,6 @@ SheetEdit oldLayoutChange();
 // The palette buttons: button n (1-8) puts the sprites on palette n and the portrait block of the
 // layout `oldLayout` names on palette n + 8. What a button's click, its preview and the command
 // line's `palettes` write.
-inline constexpr int kPaletteButtonCount = 8;
-inline constexpr int kPortraitPaletteStep = 8;
 SheetEdit paletteButtonChange(int n, bool oldLayout);
 // "Null palette": every pixel, the portrait included, on palette 1, whichever layout it is in.
 SheetEdit nullPaletteChange();

@@ -21,21 +21,22 @@ constexpr std::uint32_t kSampleResolution = 2835;
 
 // The colour numbers the portrait is drawn with, which every portrait palette colours.
 enum PortraitColour : int {
-    kPupil = 0,
-    kBackdrop = 1,
-    kMouth = 2,
-    kHair = 3,
-    kHairLight = 4,
-    kClothes = 5,
-    kClothesShade = 6,
-    kClothesLight = 7,
-    // Skin from its darkest shade, at the edge of the face, to its lightest, in the middle.
-    kSkinDarkest = 8,
-    kSkinLightest = 12,
-    kSkinHighlight = 13,
-    kCheek = 14,
-    kEyeWhite = 15,
+    kPupil,
+    kBackdrop,
+    kMouth,
+    kHair,
+    kHairLight,
+    kClothes,
+    kClothesShade,
+    kClothesLight,
+    // Skin in five shades, from the darkest at the edge of the face to the lightest in the middle.
+    kSkinDarkest,
+    kSkinLightest = kSkinDarkest + 4,
+    kSkinHighlight,
+    kCheek,
+    kEyeWhite,
 };
+static_assert(kEyeWhite == kColoursPerPalette - 1, "the portrait uses every colour of a palette");
 
 // One look of the portrait: the colours of its parts.
 struct PortraitLook {

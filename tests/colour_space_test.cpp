@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sheet/colour_space.h"
+#include "sheet/rgb.h"
 #include "tests/sheet_fixture.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "sheet/colour_vision.h"
+#include "sheet/rgb.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include "cli/cli_context.h"
 #include "sheet/palette_edits.h"
 #include "sheet/palette_file.h"
+#include "sheet/rgb.h"
 #include "sheet/sheet_error.h"
 #include "sheet/working_state.h"
 #include "tests/palette_fixture.h"

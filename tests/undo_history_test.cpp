@@ -8,6 +8,7 @@
 
 #include "sheet/palette_edits.h"
 #include "sheet/pixel_edits.h"
+#include "sheet/rgb.h"
 #include "sheet/sheet_error.h"
 #include "sheet/working_state.h"
 #include "tests/sheet_fixture.h"

@@ -3,6 +3,7 @@
 #include <QVector>
 
 #include "sheet/release_layout.h"
+#include "sheet/rgb.h"
 #include "sheet/sheet_layout.h"
 #include "ui/document/sheet_picture.h"
 

@@ -7,6 +7,7 @@
 
 #include "sheet/edit_definitions.h"
 #include "sheet/palette_edits.h"
+#include "sheet/rgb.h"
 #include "ui/document/entry_name.h"
 #include "ui/document/loaded_sheet.h"
 #include "ui/document/sheet_preview.h"
