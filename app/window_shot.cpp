@@ -12,8 +12,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
-#include <QSettings>
 #include <QRect>
+#include <QSettings>
 #include <QSize>
 #include <QSlider>
 #include <QString>
