@@ -105,7 +105,7 @@ def core_rows(path):
         clock = pairs.get(key, ("", "", 0, "real"))[3]
         seconds = b["real_time" if clock == "real" else "cpu_time"] * UNIT_SECONDS[b["time_unit"]]
         medians[(key, role)] = seconds
-    rows = []
+    rows = quality_rows(data)
     for key, (title, baseline, goal, clock) in pairs.items():
         name = f"{title} [{clock}]"
         subject, base = medians.get((key, "subject")), medians.get((key, "baseline"))
@@ -113,6 +113,39 @@ def core_rows(path):
             rows.append(limit_row(name, baseline, subject, base, limits[key]))
         else:
             rows.append(ratio_row(name, baseline, subject, base, goal))
+    return rows
+
+
+# The spread's quality goals: (counter, what, goal, at least) -- ratios to the 45-degree
+# baseline over the generated set, and the sample's smallest distance.
+SPREAD_GOALS = [
+    ("keep_median", "spread quality, lightness keep: median ratio", 4.0),
+    ("keep_least", "spread quality, lightness keep: least ratio", 2.5),
+    ("shift_median", "spread quality, lightness shift: median ratio", 7.0),
+    ("shift_least", "spread quality, lightness shift: least ratio", 5.0),
+    ("keep_sample", "spread, sample sheet, keep: smallest distance", 0.055),
+    ("shift_sample", "spread, sample sheet, shift: smallest distance", 0.115),
+]
+
+
+def quality_rows(data):
+    counters = {}
+    for b in data.get("benchmarks", []):
+        if b.get("run_name", b.get("name", "")).startswith("spread_quality") and \
+                b.get("aggregate_name") in (None, "median"):
+            counters = b
+    rows = []
+    if not counters:
+        return rows
+    for key, title, goal in SPREAD_GOALS:
+        value = counters.get(key)
+        fmt = (lambda v: "-" if v is None else f"{v:.3f}")
+        met = "not run" if value is None else ("yes" if value >= goal else "NO")
+        row = Row(title, "45-degree turns" if "ratio" in title else "-", value, None,
+                  f">= {goal:g}", met, fmt=fmt,
+                  over=(goal / value - 1.0) if value else None)
+        row.absolute = True
+        rows.append(row)
     return rows
 
 

@@ -42,5 +42,6 @@ void defineShiftPalette(CLI::App& command, CliContext& context);
 void defineRamp(CLI::App& command, CliContext& context);
 void defineSwapPalettes(CLI::App& command, CliContext& context);
 void defineVariants(CLI::App& command, CliContext& context);
+void defineSpread(CLI::App& command, CliContext& context);
 
 }  // namespace cli

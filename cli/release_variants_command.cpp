@@ -199,6 +199,9 @@ void defineVariants(CLI::App& command, CliContext& context) {
         ->check(CLI::NonNegativeNumber);
     command.add_flag("--json", options->json,
                      "one JSON object per sheet with every pair for every vision, for scripts");
+    command.footer(
+        "The distance of two variants is the pixel-weighted mean OKLab distance of colours 1-15, "
+        "taken on the vision's simulation (Machado 2009) before any limit to 0-1.");
     command.callback([&context, options] { runVariants(context, *options); });
 }
 

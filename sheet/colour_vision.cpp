@@ -183,11 +183,17 @@ VisionMatrix visionMatrix(Vision vision, double severity) {
     return matrix;
 }
 
-LinearRgb seenLinear(const VisionMatrix& m, const LinearRgb& c) {
+LinearRgb simulatedLinear(const VisionMatrix& m, const LinearRgb& c) {
     const auto channel = [&](std::size_t row) {
-        return std::clamp(m[row][0] * c.red + m[row][1] * c.green + m[row][2] * c.blue, 0.0, 1.0);
+        return m[row][0] * c.red + m[row][1] * c.green + m[row][2] * c.blue;
     };
     return {channel(0), channel(1), channel(2)};
+}
+
+LinearRgb seenLinear(const VisionMatrix& m, const LinearRgb& c) {
+    const LinearRgb seen = simulatedLinear(m, c);
+    return {std::clamp(seen.red, 0.0, 1.0), std::clamp(seen.green, 0.0, 1.0),
+            std::clamp(seen.blue, 0.0, 1.0)};
 }
 
 Rgb seenColour(const VisionMatrix& matrix, Rgb colour) {

@@ -35,7 +35,12 @@ using VisionMatrix = std::array<std::array<double, 3>, 3>;
 // severity 0, is the identity.
 VisionMatrix visionMatrix(Vision vision, double severity);
 
-// A linear colour as the matrix sees it, each channel then limited to 0-1.
+// A linear colour as the matrix sees it, before any limit: channels may fall below 0 or rise
+// above 1. The distances between variants are taken on this, since limiting each channel merges
+// colours that the model keeps apart.
+LinearRgb simulatedLinear(const VisionMatrix& matrix, const LinearRgb& colour);
+
+// A linear colour as the matrix sees it, each channel then limited to 0-1: what is drawn.
 LinearRgb seenLinear(const VisionMatrix& matrix, const LinearRgb& colour);
 
 // An 8-bit colour as the matrix sees it: decoded, multiplied, limited and encoded again.

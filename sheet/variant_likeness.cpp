@@ -14,12 +14,13 @@ constexpr std::size_t slot(int number) {
     return static_cast<std::size_t>(number);
 }
 
-// Entry `colour` of palette index `palette` as the vision sees it, in OKLab.
+// Entry `colour` of palette index `palette` as the vision sees it, in OKLab: the simulation's
+// linear channels unlimited, the cube root keeping their sign.
 Oklab seenEntry(const std::uint8_t* sheetBytes, const VisionMatrix& matrix, int palette,
                 int colour) {
     const std::uint8_t* entry = sheetBytes + entryOffset(palette * kColoursPerPalette + colour);
     const Rgb rgb{entry[kRedByte], entry[kGreenByte], entry[kBlueByte]};
-    return oklabOf(seenLinear(matrix, linearOf(rgb)));
+    return oklabOf(simulatedLinear(matrix, linearOf(rgb)));
 }
 
 double distanceOf(const Oklab& x, const Oklab& y) {

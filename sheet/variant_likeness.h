@@ -17,7 +17,9 @@
 //   d(a, b) = sum over c of n_c * |a_c - b_c| / sum over c of n_c,
 // with n_c the pixel bytes equal to c (over the whole sheet for S files, over the old-layout
 // portrait block for P files, which they are cut from) and a_c entry c of variant a's palette as
-// the vision sees it, in OKLab. Colour 0 is the background and left out.
+// the vision sees it, in OKLab: the simulation matrix's linear result before any limit to 0-1
+// (only what is drawn is limited), the cube root keeping its sign. Colour 0 is the background
+// and left out.
 namespace sheet {
 
 // Two variants closer than this look alike.

@@ -50,4 +50,14 @@ inline std::array<double, 3> seen(const Matrix& m, int red, int green, int blue)
     return out;
 }
 
+// The same before the limit: the matrix's own result, channels below 0 or above 1 as they are.
+inline std::array<double, 3> simulated(const Matrix& m, int red, int green, int blue) {
+    const double in[3] = {decoded(red), decoded(green), decoded(blue)};
+    std::array<double, 3> out{};
+    for (int row = 0; row < 3; ++row) {
+        out[row] = m[row][0] * in[0] + m[row][1] * in[1] + m[row][2] * in[2];
+    }
+    return out;
+}
+
 }  // namespace machado

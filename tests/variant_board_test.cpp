@@ -452,7 +452,7 @@ TEST_F(VariantBoardTest, OnTheSampleSheetDeuteranopesCannotTellS6FromS7) {
     board().setVision(sheet::Vision::Deuteranopia);
     settle();
     const QStringList lines = board().alikeLines();
-    EXPECT_TRUE(lines.contains(QStringLiteral("S6 and S7 look alike to deuteranopes (0.005)")))
+    EXPECT_TRUE(lines.contains(QStringLiteral("S6 and S7 look alike to deuteranopes (0.010)")))
         << lines.join('\n').toStdString();
     EXPECT_TRUE(board().tile(Kind::Sprite, 6)->marked());
     EXPECT_TRUE(board().tile(Kind::Sprite, 7)->marked());

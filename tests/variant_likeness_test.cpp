@@ -58,13 +58,13 @@ Bytes weightedSheet(const std::array<int, 16>& counts, const std::array<int, 16>
     return sheet;
 }
 
-// The test's own distance: each colour decoded, through the table's matrix, limited, into
+// The test's own distance: each colour decoded, through the table's matrix (not limited), into
 // OKLab, and the weighted mean of the distances summed here.
 double expectedDistance(const Bytes& sheet, const machado::Matrix& m, int paletteA, int paletteB,
                         const std::array<double, 16>& weights) {
     const auto lab = [&](int p, int c) {
         const std::size_t at = fixture::entryAt(p, c);
-        const auto seen = machado::seen(m, sheet[at + 2], sheet[at + 1], sheet[at]);
+        const auto seen = machado::simulated(m, sheet[at + 2], sheet[at + 1], sheet[at]);
         return sheet::oklabOf(sheet::LinearRgb{seen[0], seen[1], seen[2]});
     };
     double sum = 0;
@@ -196,6 +196,28 @@ TEST(AlikeFlags, FollowTheLimitAndOnlyVariantsInUsePair) {
     EXPECT_FALSE(findPair(sheet::CompareVariants(sheet.data(), Vision::Normal, 1.0, 0.0),
                           VariantKind::Sprite, 1, 6)
                      ->alike);
+}
+
+// Two saturated blues that protanopia's matrix takes below 0 in red: limited, both would be about
+// 0.022 apart ("alike"); unlimited, as the distance is taken, they are 0.111 apart. The figures
+// were worked out by hand from the published matrix and Ottosson's OKLab, outside this code.
+TEST(Distances, AreTakenOnTheSimulationBeforeAnyLimit) {
+    Bytes sheet = weightedSheet(kSpriteCounts, kBlockCounts);
+    fixture::setEntryColour(sheet, 0, 1, 3, 9, 212);
+    fixture::setEntryColour(sheet, 1, 1, 1, 49, 207);
+    sheet::ColourWeights only{};
+    only[1] = 1;
+    const sheet::VisionMatrix protanopia = sheet::visionMatrix(Vision::Protanopia, 1.0);
+    EXPECT_NEAR(sheet::variantDistance(sheet.data(), only, protanopia, VariantKind::Sprite, 1, 2),
+                0.1113614051, 1e-8);
+    // What is drawn is still limited to 0-1.
+    const sheet::LinearRgb drawn =
+        sheet::seenLinear(protanopia, sheet::linearOf(sheet::Rgb{3, 9, 212}));
+    const sheet::LinearRgb model =
+        sheet::simulatedLinear(protanopia, sheet::linearOf(sheet::Rgb{3, 9, 212}));
+    EXPECT_LT(model.red, 0.0);
+    EXPECT_EQ(drawn.red, 0.0);
+    EXPECT_EQ(drawn.blue, model.blue);
 }
 
 struct SameCase {
