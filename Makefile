@@ -4,7 +4,8 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test run clean bench package lintian sanitize fuzz crash-states
+.PHONY: deps configure build test run clean bench bench-build package lintian sanitize fuzz crash-states \
+	lint
 
 deps:
 	@scripts/install-deps
@@ -39,6 +40,19 @@ lintian: build
 	lintian --fail-on error --display-info $(BUILD_DIR)/sheetpal_*.deb
 	appstreamcli validate --no-net data/io.github.sheetpal.Sheetpal.metainfo.xml
 
+# Every C++ file in clang-format's layout, and clang-tidy's checks (.clang-tidy) over the core, the
+# command line and the editor, JOBS files at a time, with the compile commands of a build folder
+# that is only configured. Precompiled headers are GCC's, which clang cannot read, so that folder
+# has none. Any difference or finding fails.
+LINT_DIR ?= build-lint
+LINT_FORMAT_FILES = git ls-files -z --cached --others --exclude-standard -- \
+	$(foreach d,sheet cli ui app tests bench fuzz,'$(d)/*.cpp' '$(d)/*.h')
+lint: deps
+	$(LINT_FORMAT_FILES) | xargs -0 clang-format --dry-run -Werror
+	cmake -S . -B $(LINT_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSHEETPAL_BUILD_TESTS=OFF \
+		-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON $(CMAKE_FLAGS) >/dev/null
+	run-clang-tidy -quiet -p $(LINT_DIR) -j $(JOBS) '^$(CURDIR)/(sheet|cli|ui)/.*\.cpp$$'
+
 # The benchmarks beside their baselines, in a release build of its own; prints one table.
 BENCH_DIR ?= build-bench
 bench: deps
@@ -46,6 +60,12 @@ bench: deps
 		-DSHEETPAL_BUILD_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target bench-programs
 	@bench/run.sh $(BENCH_DIR)
+
+# The benchmark programs built as `make bench` builds them, without running them.
+bench-build: deps
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHEETPAL_BUILD_BENCH=ON \
+		-DSHEETPAL_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target bench-programs
 
 # Every program and suite, the window's included, with the address and undefined-behaviour
 # sanitizers, in a build of its own. Leaks that are Qt's own are listed in the suppression file.

@@ -13,10 +13,10 @@
 #include "cli/info_usage.h"
 #include "cli/json_text.h"
 #include "sheet/colour_vision.h"
-#include "sheet/sheet_check.h"
-#include "sheet/sheet_image.h"
 #include "sheet/entry_counts.h"
 #include "sheet/release_variants.h"
+#include "sheet/sheet_check.h"
+#include "sheet/sheet_image.h"
 #include "sheet/variant_likeness.h"
 
 namespace cli {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "sheet/palette_edits.h"
-#include "sheet/sheet_check.h"
 #include "sheet/pixel_edits.h"
+#include "sheet/sheet_check.h"
 #include "sheet/sheet_layout.h"
 
 namespace {

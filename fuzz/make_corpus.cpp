@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "sheet/sample_sheet.h"
 #include "sheet/pixel_edits.h"
+#include "sheet/sample_sheet.h"
 #include "sheet/sheet_layout.h"
 
 namespace {

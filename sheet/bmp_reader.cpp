@@ -203,7 +203,8 @@ private:
             const unsigned perByte = kBitsPerPixel / bits;
             const unsigned mask = (1u << bits) - 1;
             for (std::size_t x = 0; x < kRowBytes; ++x) {
-                const unsigned shift = kBitsPerPixel - bits * (1 + x % perByte);
+                const unsigned shift =
+                    kBitsPerPixel - bits * (1 + static_cast<unsigned>(x % perByte));
                 to[x] = static_cast<std::uint8_t>(from[x / perByte] >> shift & mask);
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "sheet/sheet_layout.h"
@@ -23,7 +24,8 @@ struct EntryCounts {
     const Counts& block(bool oldLayout) const { return oldLayout ? oldBlock : newBlock; }
     // The pixels outside both portrait blocks: the sprite area.
     std::uint32_t spriteArea(int entry) const {
-        return sheet[entry] - oldBlock[entry] - newBlock[entry];
+        const auto e = static_cast<std::size_t>(entry);
+        return sheet[e] - oldBlock[e] - newBlock[e];
     }
 };
 

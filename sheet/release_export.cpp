@@ -56,7 +56,7 @@ std::vector<std::string> findSheets(FileLayer& files, const std::string& folder)
 // whose name matches it without regard to case, else the exact name (whose read then fails and
 // names the missing file).
 std::string rawSheetPath(FileLayer& files, const std::string& rawFolder, const std::string& name) {
-    const std::string exact = joinPath(rawFolder, name);
+    std::string exact = joinPath(rawFolder, name);
     if (!files.isFolder(rawFolder)) {
         return exact;
     }

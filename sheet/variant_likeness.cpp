@@ -1,12 +1,18 @@
 #include "sheet/variant_likeness.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "sheet/colour_space.h"
 
 namespace sheet {
 
 namespace {
+
+// The array slot of a colour, palette or variant number, which the loops here keep in range.
+constexpr std::size_t slot(int number) {
+    return static_cast<std::size_t>(number);
+}
 
 // Entry `colour` of palette index `palette` as the vision sees it, in OKLab: the simulation's
 // linear channels unlimited, the cube root keeping their sign.
@@ -32,7 +38,7 @@ VariantColours coloursOf(const std::uint8_t* sheetBytes, const VisionMatrix& mat
     VariantColours colours{};
     const int palette = variantPalette(kind, number);
     for (int c = kBackgroundColour + 1; c < kColoursPerPalette; ++c) {
-        colours[c] = seenEntry(sheetBytes, matrix, palette, c);
+        colours[slot(c)] = seenEntry(sheetBytes, matrix, palette, c);
     }
     return colours;
 }
@@ -42,11 +48,11 @@ double weightedDistance(const VariantColours& a, const VariantColours& b,
     double sum = 0;
     double total = 0;
     for (int c = kBackgroundColour + 1; c < kColoursPerPalette; ++c) {
-        if (weights[c] == 0) {
+        if (weights[slot(c)] == 0) {
             continue;
         }
-        sum += weights[c] * distanceOf(a[c], b[c]);
-        total += weights[c];
+        sum += weights[slot(c)] * distanceOf(a[slot(c)], b[slot(c)]);
+        total += weights[slot(c)];
     }
     return total > 0 ? sum / total : 0.0;
 }
@@ -57,13 +63,13 @@ void comparePairs(const std::uint8_t* sheetBytes, const VisionMatrix& matrix, Va
                   double alikeBelow, std::vector<VariantPair>& pairs) {
     std::array<VariantColours, kVariantsPerKind + 1> colours{};
     for (const int n : numbers) {
-        colours[n] = coloursOf(sheetBytes, matrix, kind, n);
+        colours[slot(n)] = coloursOf(sheetBytes, matrix, kind, n);
     }
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         for (std::size_t j = i + 1; j < numbers.size(); ++j) {
             const int a = numbers[i];
             const int b = numbers[j];
-            const double d = weightedDistance(colours[a], colours[b], weights);
+            const double d = weightedDistance(colours[slot(a)], colours[slot(b)], weights);
             pairs.push_back({kind, a, b, d, samePicture || d < alikeBelow});
         }
     }
@@ -76,7 +82,7 @@ ColourWeights variantWeights(const EntryCounts& counts, VariantKind kind) {
         kind == VariantKind::Sprite ? counts.sheet : counts.oldBlock;
     ColourWeights weights{};
     for (int c = 0; c < kColoursPerPalette; ++c) {
-        weights[c] = source[c];
+        weights[slot(c)] = source[slot(c)];
     }
     return weights;
 }
@@ -84,7 +90,7 @@ ColourWeights variantWeights(const EntryCounts& counts, VariantKind kind) {
 SamePicture samePictureOf(const ColourWeights& weights) {
     std::uint64_t shown = 0;
     for (int c = kBackgroundColour + 1; c < kColoursPerPalette; ++c) {
-        shown += weights[c];
+        shown += weights[slot(c)];
     }
     if (shown > 0) {
         return SamePicture::No;

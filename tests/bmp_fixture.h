@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@ Bytes expectedSheet(const Picture& picture, const Bytes& header);
 struct LayoutCase {
     Layout layout;
     int colours;
+    friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.layout.name; }
 };
 std::vector<LayoutCase> everyLayout();
 

@@ -28,6 +28,7 @@ struct Fixture {
     bool qtCannotRead = false;
     // Qt leaves the pixels a delta escape skips unset, where the core makes them index 0.
     bool skipsPixels = false;
+    friend void PrintTo(const Fixture& c, std::ostream* os) { *os << c.name; }
 };
 
 std::vector<Fixture> everyFixture() {

@@ -170,6 +170,7 @@ struct Refusal {
     std::string name;
     std::function<Bytes()> file;
     std::string reason;
+    friend void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 };
 
 const Refusal kRefusals[] = {
@@ -642,6 +643,7 @@ struct RealFixture {
     std::string name;
     // Whether the program kept the original's colour table and indices as they were.
     bool keepsTable;
+    friend void PrintTo(const RealFixture& c, std::ostream* os) { *os << c.name; }
 };
 
 class RealFixtures : public testing::TestWithParam<RealFixture> {

@@ -21,6 +21,7 @@ struct ButtonCase {
     const char* button;
     bool oldPortrait;
     Bytes (*expected)(const Bytes& before);
+    friend void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ButtonPreviewTest : public FeatureTest, public testing::WithParamInterface<ButtonCase> {

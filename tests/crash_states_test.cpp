@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "sheet/edit_cycle.h"
-#include "sheet/release_export.h"
 #include "sheet/pixel_edits.h"
+#include "sheet/release_export.h"
 #include "sheet/working_state.h"
 #include "tests/crash_model.h"
 #include "tests/fault_fixture.h"

@@ -15,6 +15,7 @@ struct OptionsCase {
     QStringList arguments;  // after the program's name
     std::optional<QString> sheet;
     bool refused;
+    friend void PrintTo(const OptionsCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class EditorOptions : public testing::TestWithParam<OptionsCase> {};

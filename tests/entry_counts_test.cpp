@@ -22,6 +22,7 @@ constexpr std::size_t kPixels = 1078;
 struct CountCase {
     std::string name;
     std::function<Bytes()> make;
+    friend void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EntryCounts : public testing::TestWithParam<CountCase> {};

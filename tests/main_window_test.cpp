@@ -333,6 +333,7 @@ struct SheetPlace {
     std::string name;
     std::string fileName;  // UTF-8
     bool deep;
+    friend void PrintTo(const SheetPlace& c, std::ostream* os) { *os << c.name; }
 };
 
 class SheetPlaces : public WindowTest, public testing::WithParamInterface<SheetPlace> {};

@@ -46,6 +46,7 @@ struct DragCase {
     QPoint press;
     QPoint release;
     std::optional<std::pair<int, int>> copied;
+    friend void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PaletteDragRules : public PaletteDragTest, public testing::WithParamInterface<DragCase> {};

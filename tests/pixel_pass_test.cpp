@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "sheet/pixel_edits.h"
@@ -29,6 +31,14 @@ struct PassCase {
     bool oldLayout;
 };
 
+// The case's name: the bytes read and the portrait layout, as in "bytes1079_old".
+std::string passName(const PassCase& c) {
+    return "bytes" + std::to_string(c.size) + (c.oldLayout ? "_old" : "_new");
+}
+void PrintTo(const PassCase& c, std::ostream* os) {
+    *os << passName(c);
+}
+
 class PixelPass : public testing::TestWithParam<PassCase> {};
 
 TEST_P(PixelPass, ChangesHighBitsOfBytesReadAndOfTheBlockOnly) {
@@ -52,12 +62,12 @@ TEST_P(PixelPass, ChangesHighBitsOfBytesReadAndOfTheBlockOnly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, PixelPass,
-                         testing::Values(PassCase{0, false}, PassCase{1078, false},
-                                         PassCase{1079, true}, PassCase{1078 + 63, false},
-                                         PassCase{1078 + 64, true}, PassCase{1078 + 65, false},
-                                         PassCase{1078 + 127, true}, PassCase{5000, false},
-                                         PassCase{60000, true}, PassCase{126006, false},
-                                         PassCase{126006, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, PixelPass,
+    testing::Values(PassCase{0, false}, PassCase{1078, false}, PassCase{1079, true},
+                    PassCase{1078 + 63, false}, PassCase{1078 + 64, true},
+                    PassCase{1078 + 65, false}, PassCase{1078 + 127, true}, PassCase{5000, false},
+                    PassCase{60000, true}, PassCase{126006, false}, PassCase{126006, true}),
+    [](const testing::TestParamInfo<PassCase>& test) { return passName(test.param); });
 
 }  // namespace

@@ -19,6 +19,7 @@ struct ImageCase {
     bool sheet;
     // The problem's words, when it is no sheet.
     const char* problem;
+    friend void PrintTo(const ImageCase& c, std::ostream* os) { *os << c.name; }
 };
 
 Bytes aSheet() {

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <string>
 
 #include "tests/sheet_fixture.h"
 #include "tests/window_fixture.h"
@@ -37,7 +38,10 @@ TEST_P(SheetViewScale, EverySheetPixelCoversItsOwnSquare) {
     EXPECT_EQ(view.picturePoint({-1, 0}).x(), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, SheetViewScale, testing::Values(1, 2, 3, 8));
+INSTANTIATE_TEST_SUITE_P(Scales, SheetViewScale, testing::Values(1, 2, 3, 8),
+                         [](const testing::TestParamInfo<int>& test) {
+                             return "x" + std::to_string(test.param);
+                         });
 
 TEST(SheetView, ItsScaleStaysWithinOneToEight) {
     ui::SheetView view(nullptr);

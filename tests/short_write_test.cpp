@@ -28,6 +28,7 @@ constexpr std::size_t kSheetBytes = 126006;
 struct LimitCase {
     std::string name;
     rlim_t limit;
+    friend void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FileSizeLimit : public testing::TestWithParam<LimitCase> {};
@@ -113,6 +114,7 @@ TEST(FileSizeLimit, ALimitThatFitsTheSheetLetsTheEditThrough) {
 struct ModeCase {
     std::string name;
     mode_t mode;
+    friend void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ReplacedSheet : public testing::TestWithParam<ModeCase> {};

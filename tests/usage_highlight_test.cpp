@@ -100,6 +100,7 @@ TEST_F(UsageHighlightTest, TheEntrysPixelsStayAndTheOthersAreDimmedWithShiftTheW
 struct EndCase {
     std::string name;
     void (UsageHighlightTest::*end)();
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HighlightEnds : public UsageHighlightTest, public testing::WithParamInterface<EndCase> {};

@@ -98,6 +98,7 @@ struct VisionCase {
     std::string name;
     Vision vision;
     const machado::Matrix* matrix;
+    friend void PrintTo(const VisionCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Distances : public testing::TestWithParam<VisionCase> {};
@@ -225,6 +226,7 @@ struct SameCase {
     std::array<int, 16> block;
     sheet::SamePicture sameSprites;
     sheet::SamePicture samePortraits;
+    friend void PrintTo(const SameCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SamePictures : public testing::TestWithParam<SameCase> {};

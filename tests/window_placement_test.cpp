@@ -16,6 +16,7 @@ struct PlacementCase {
     QRect designed;
     QRect screen;
     QPoint expected;
+    friend void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class WindowPlacement : public testing::TestWithParam<PlacementCase> {};

@@ -181,6 +181,7 @@ TEST_F(WindowsFileLayer, AFolderAndADeviceAreNotRegularFiles) {
 struct NameCase {
     std::string name;
     std::string file;
+    friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NonAsciiName : public testing::TestWithParam<NameCase> {};

@@ -28,7 +28,9 @@ public:
     void refresh(int slot);
 
     // The distance of slots a and b under vision kVisions[vision].
-    double distance(int a, int b, std::size_t vision) const { return m_distance[vision][a][b]; }
+    double distance(int a, int b, std::size_t vision) const {
+        return m_distance[vision][static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+    }
     // The colours that weigh anything, ascending.
     const std::vector<int>& weighedColours() const { return m_colours; }
 

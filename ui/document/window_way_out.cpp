@@ -37,7 +37,7 @@ QString notASheetWayOut(sheet::FileLayer& files, const std::string& path) {
 
 QString refusalText(sheet::FileLayer& files, const LoadedSheet& document,
                     const std::exception& error) {
-    const QString message = QString::fromStdString(error.what());
+    QString message = QString::fromStdString(error.what());
     const auto* refusal = dynamic_cast<const sheet::SheetError*>(&error);
     if (refusal == nullptr) {
         return message;

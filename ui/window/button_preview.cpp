@@ -88,11 +88,10 @@ bool ButtonPreview::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         case QEvent::FocusOut:
-            stop();
-            break;
         case QEvent::MouseButtonPress:
         case QEvent::KeyPress:
-            // The click writes the edit and reloads; the preview must not outlive it.
+            // Focus that leaves ends the preview; a click writes the edit and reloads, and the
+            // preview must not outlive it.
             stop();
             break;
         default:
