@@ -7,7 +7,6 @@
 #include "sheet/argument_checks.h"
 #include "sheet/colour_entry.h"
 #include "sheet/edit_cycle.h"
-#include "sheet/edit_definitions.h"
 #include "sheet/palette_file.h"
 #include "sheet/sheet_layout.h"
 
@@ -88,9 +87,9 @@ void ExportPalette(WorkingState& state, PaletteIndex palette, const std::string&
 }
 
 PaletteImport ImportPalette(WorkingState& state, PaletteIndex palette, const std::string& path) {
-    const edits::PaletteImportEdit made = edits::importPalette(state.Files, palette, path);
-    EditSheet(state, made.edit.change);
-    return made.taken;
+    const PaletteFileColours colours = readPaletteFile(state.Files, path);
+    EditSheet(state, setPaletteColoursChange(palette, colours.taken()));
+    return {colours.count, colours.held};
 }
 
 std::string importSummary(const PaletteImport& import) {

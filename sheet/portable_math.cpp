@@ -40,11 +40,11 @@ constexpr double kExpUnderflow = -745.2;
 constexpr int kLowestScale = -1022;
 
 // Series lengths: each leaves a remainder below 1e-17 on its reduced range.
-constexpr int kExpTerms = 15;     // |r| <= ln 2 / 2
-constexpr int kLogTerms = 11;     // |s| <= 0.172
-constexpr int kSineTerms = 9;     // |x| <= pi / 4, up to x^17
-constexpr int kCosineTerms = 10;  // |x| <= pi / 4, up to x^18
-constexpr int kAtanTerms = 13;    // |v| <= 0.2, up to v^25
+constexpr std::size_t kExpTerms = 15;     // |r| <= ln 2 / 2
+constexpr int kLogTerms = 11;             // |s| <= 0.172
+constexpr std::size_t kSineTerms = 9;     // |x| <= pi / 4, up to x^17
+constexpr std::size_t kCosineTerms = 10;  // |x| <= pi / 4, up to x^18
+constexpr int kAtanTerms = 13;            // |v| <= 0.2, up to v^25
 
 constexpr double kQuarterTurnDegrees = 90.0;
 constexpr double kFullTurnDegrees = 360.0;
@@ -52,18 +52,18 @@ constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 constexpr double kTanEighthTurn = 0.41421356237309503;  // tan(pi / 8)
 
-template <int N>
+template <std::size_t N>
 constexpr std::array<double, N> inverseFactorials(int first, int step) {
     std::array<double, N> c{};
     double factorial = 1.0;
     int n = 0;
-    for (int i = 0; i < N; ++i) {
-        const int want = first + step * i;
+    for (std::size_t i = 0; i < N; ++i) {
+        const int want = first + step * static_cast<int>(i);
         while (n < want) {
             ++n;
             factorial *= n;
         }
-        c[static_cast<std::size_t>(i)] = 1.0 / factorial;
+        c[i] = 1.0 / factorial;
     }
     return c;
 }
