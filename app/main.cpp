@@ -10,9 +10,9 @@
 
 #include "app/application_start.h"
 #include "sheet/working_state.h"
-#include "ui/editor_look.h"
-#include "ui/editor_options.h"
-#include "ui/tform1.h"
+#include "ui/window/editor_look.h"
+#include "ui/window/editor_options.h"
+#include "ui/window/tform1.h"
 
 int main(int argc, char** argv) {
     // The names that the editor's settings are kept under: ~/.config/Sheetpal/sheetpal.conf on

@@ -12,8 +12,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
-#include <QSettings>
 #include <QRect>
+#include <QSettings>
 #include <QSize>
 #include <QSlider>
 #include <QString>
@@ -25,14 +25,15 @@
 
 #include "sheet/sample_sheet.h"
 #include "sheet/working_state.h"
-#include "ui/editor_context.h"
-#include "ui/editor_look.h"
-#include "ui/new_variant.h"
-#include "ui/show_variants.h"
-#include "ui/swatch_panel.h"
-#include "ui/tform1.h"
-#include "ui/variant_board.h"
-#include "ui/variant_dialog.h"
+#include "ui/board/show_variants.h"
+#include "ui/board/variant_board.h"
+#include "ui/dialogs/variant_dialog.h"
+#include "ui/editor/editor_context.h"
+#include "ui/swatches/new_variant.h"
+#include "ui/swatches/swatch_panel.h"
+#include "ui/swatches/swatch_panels.h"
+#include "ui/window/editor_look.h"
+#include "ui/window/tform1.h"
 
 namespace {
 

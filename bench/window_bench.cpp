@@ -18,11 +18,11 @@
 #include "sheet/pixel_edits.h"
 #include "sheet/sample_sheet.h"
 #include "sheet/working_state.h"
-#include "ui/sheet_preview.h"
-#include "ui/show_variants.h"
-#include "ui/tform1.h"
-#include "ui/usage_highlight.h"
-#include "ui/variant_board.h"
+#include "ui/board/show_variants.h"
+#include "ui/board/variant_board.h"
+#include "ui/document/sheet_preview.h"
+#include "ui/swatches/usage_highlight.h"
+#include "ui/window/tform1.h"
 
 namespace {
 

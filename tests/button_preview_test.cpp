@@ -8,9 +8,9 @@
 #include <string>
 
 #include "tests/feature_fixture.h"
-#include "ui/button_preview.h"
-#include "ui/sheet_preview.h"
-#include "ui/undo_actions.h"
+#include "ui/document/sheet_preview.h"
+#include "ui/document/undo_actions.h"
+#include "ui/window/button_preview.h"
 
 namespace {
 

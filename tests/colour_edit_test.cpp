@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "tests/feature_fixture.h"
-#include "ui/loaded_sheet.h"
-#include "ui/swatch_panel.h"
+#include "ui/document/loaded_sheet.h"
+#include "ui/swatches/swatch_panel.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/editor_options.h"
+#include "ui/window/editor_options.h"
 
 namespace {
 

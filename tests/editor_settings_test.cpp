@@ -9,10 +9,10 @@
 #include <string>
 
 #include "tests/window_fixture.h"
-#include "ui/editor_settings.h"
-#include "ui/remembered_state.h"
-#include "ui/show_variants.h"
-#include "ui/variant_board.h"
+#include "ui/board/show_variants.h"
+#include "ui/board/variant_board.h"
+#include "ui/editor/editor_settings.h"
+#include "ui/window/remembered_state.h"
 
 namespace {
 

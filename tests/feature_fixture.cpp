@@ -14,9 +14,9 @@
 #include <QToolTip>
 #include <QUrl>
 
-#include "ui/colour_edit.h"
-#include "ui/swatch_menu.h"
-#include "ui/swatch_panel.h"
+#include "ui/swatches/colour_edit.h"
+#include "ui/swatches/swatch_menu.h"
+#include "ui/swatches/swatch_panel.h"
 
 namespace fixture {
 

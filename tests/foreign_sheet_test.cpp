@@ -12,8 +12,9 @@
 #include "sheet/sample_sheet.h"
 #include "tests/bmp_fixture.h"
 #include "tests/feature_fixture.h"
-#include "ui/swatch_panel.h"
-#include "ui/undo_actions.h"
+#include "ui/document/undo_actions.h"
+#include "ui/swatches/swatch_panel.h"
+#include "ui/swatches/swatch_panels.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/feature_fixture.h"
-#include "ui/swatch_panel.h"
+#include "ui/swatches/swatch_panel.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "sheet/working_state.h"
 #include "tests/feature_fixture.h"
-#include "ui/button_preview.h"
-#include "ui/loaded_sheet.h"
-#include "ui/tform1.h"
+#include "ui/document/loaded_sheet.h"
+#include "ui/window/button_preview.h"
+#include "ui/window/tform1.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "sheet/files/file_layer.h"
 #include "tests/window_fixture.h"
-#include "ui/swatch_panel.h"
+#include "ui/swatches/swatch_panel.h"
 
 namespace {
 

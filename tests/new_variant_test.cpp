@@ -7,10 +7,10 @@
 #include <QTest>
 
 #include "tests/feature_fixture.h"
-#include "ui/new_variant.h"
-#include "ui/sheet_preview.h"
-#include "ui/undo_actions.h"
-#include "ui/variant_dialog.h"
+#include "ui/dialogs/variant_dialog.h"
+#include "ui/document/sheet_preview.h"
+#include "ui/document/undo_actions.h"
+#include "ui/swatches/new_variant.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "tests/feature_fixture.h"
-#include "ui/loaded_sheet.h"
-#include "ui/outside_change_reload.h"
-#include "ui/swatch_panel.h"
-#include "ui/undo_actions.h"
+#include "ui/document/loaded_sheet.h"
+#include "ui/document/outside_change_reload.h"
+#include "ui/document/undo_actions.h"
+#include "ui/swatches/swatch_panel.h"
 
 namespace {
 

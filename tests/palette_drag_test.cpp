@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "tests/feature_fixture.h"
-#include "ui/palette_drag.h"
-#include "ui/sheet_preview.h"
-#include "ui/swatch_panel.h"
-#include "ui/undo_actions.h"
+#include "ui/document/sheet_preview.h"
+#include "ui/document/undo_actions.h"
+#include "ui/swatches/palette_drag.h"
+#include "ui/swatches/swatch_panel.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "tests/feature_fixture.h"
-#include "ui/palette_swap.h"
-#include "ui/undo_actions.h"
+#include "ui/document/undo_actions.h"
+#include "ui/swatches/palette_swap.h"
 
 namespace {
 

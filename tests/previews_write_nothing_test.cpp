@@ -12,13 +12,13 @@
 #include <string>
 
 #include "tests/feature_fixture.h"
-#include "ui/button_preview.h"
-#include "ui/new_variant.h"
-#include "ui/sheet_preview.h"
-#include "ui/swatch_menu.h"
-#include "ui/swatch_panel.h"
-#include "ui/undo_actions.h"
-#include "ui/variant_dialog.h"
+#include "ui/dialogs/variant_dialog.h"
+#include "ui/document/sheet_preview.h"
+#include "ui/document/undo_actions.h"
+#include "ui/swatches/new_variant.h"
+#include "ui/swatches/swatch_menu.h"
+#include "ui/swatches/swatch_panel.h"
+#include "ui/window/button_preview.h"
 
 // Every kind of preview, with the file hashed before, during and after it: the file keeps its
 // bytes and its inode, and the undo history keeps its steps.

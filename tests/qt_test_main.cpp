@@ -7,7 +7,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "ui/editor_look.h"
+#include "ui/window/editor_look.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

@@ -7,11 +7,11 @@
 #include <cmath>
 
 #include "tests/feature_fixture.h"
-#include "ui/ramp_selection.h"
-#include "ui/sheet_preview.h"
-#include "ui/swatch_menu.h"
-#include "ui/swatch_panel.h"
-#include "ui/undo_actions.h"
+#include "ui/document/sheet_preview.h"
+#include "ui/document/undo_actions.h"
+#include "ui/swatches/ramp_selection.h"
+#include "ui/swatches/swatch_menu.h"
+#include "ui/swatches/swatch_panel.h"
 
 namespace {
 

@@ -20,9 +20,10 @@
 #include "cli/cli_context.h"
 #include "sheet/sample_sheet.h"
 #include "tests/feature_fixture.h"
-#include "ui/loaded_sheet.h"
-#include "ui/swatch_panel.h"
-#include "ui/undo_actions.h"
+#include "ui/document/loaded_sheet.h"
+#include "ui/document/undo_actions.h"
+#include "ui/swatches/swatch_panel.h"
+#include "ui/swatches/swatch_panels.h"
 
 namespace {
 

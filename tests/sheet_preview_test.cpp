@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "tests/feature_fixture.h"
-#include "ui/loaded_sheet.h"
-#include "ui/sheet_picture.h"
-#include "ui/sheet_preview.h"
-#include "ui/undo_actions.h"
+#include "ui/document/loaded_sheet.h"
+#include "ui/document/sheet_picture.h"
+#include "ui/document/sheet_preview.h"
+#include "ui/document/undo_actions.h"
 
 namespace {
 

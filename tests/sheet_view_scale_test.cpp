@@ -16,11 +16,11 @@
 
 #include "sheet/sample_sheet.h"
 #include "tests/feature_fixture.h"
-#include "ui/sheet_preview.h"
-#include "ui/show_variants.h"
-#include "ui/swatch_panel.h"
-#include "ui/variant_board.h"
-#include "ui/variant_tile.h"
+#include "ui/board/show_variants.h"
+#include "ui/board/variant_board.h"
+#include "ui/board/variant_tile.h"
+#include "ui/document/sheet_preview.h"
+#include "ui/swatches/swatch_panel.h"
 
 namespace {
 

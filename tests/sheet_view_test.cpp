@@ -5,8 +5,8 @@
 
 #include "tests/sheet_fixture.h"
 #include "tests/window_fixture.h"
-#include "ui/sheet_picture.h"
-#include "ui/sheet_view.h"
+#include "ui/document/sheet_picture.h"
+#include "ui/document/sheet_view.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "tests/feature_fixture.h"
-#include "ui/loaded_sheet.h"
-#include "ui/ramp_selection.h"
-#include "ui/swatch_menu.h"
-#include "ui/swatch_panel.h"
-#include "ui/undo_actions.h"
+#include "ui/document/loaded_sheet.h"
+#include "ui/document/undo_actions.h"
+#include "ui/swatches/ramp_selection.h"
+#include "ui/swatches/swatch_menu.h"
+#include "ui/swatches/swatch_panel.h"
 
 namespace {
 

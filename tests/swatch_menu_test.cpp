@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tests/feature_fixture.h"
-#include "ui/swatch_menu.h"
-#include "ui/swatch_panel.h"
+#include "ui/swatches/swatch_menu.h"
+#include "ui/swatches/swatch_panel.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/window_fixture.h"
-#include "ui/swatch_panel.h"
+#include "ui/swatches/swatch_panel.h"
 
 namespace {
 

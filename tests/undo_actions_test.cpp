@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "tests/feature_fixture.h"
-#include "ui/loaded_sheet.h"
-#include "ui/swatch_panel.h"
-#include "ui/tform1.h"
-#include "ui/undo_actions.h"
+#include "ui/document/loaded_sheet.h"
+#include "ui/document/undo_actions.h"
+#include "ui/swatches/swatch_panel.h"
+#include "ui/window/tform1.h"
 
 namespace {
 

@@ -18,14 +18,14 @@
 #include "sheet/sample_sheet.h"
 #include "tests/feature_fixture.h"
 #include "tests/machado_table.h"
-#include "ui/board_release.h"
-#include "ui/loaded_sheet.h"
-#include "ui/new_variant.h"
-#include "ui/sheet_preview.h"
-#include "ui/show_variants.h"
-#include "ui/variant_board.h"
-#include "ui/variant_dialog.h"
-#include "ui/variant_tile.h"
+#include "ui/board/board_release.h"
+#include "ui/board/show_variants.h"
+#include "ui/board/variant_board.h"
+#include "ui/board/variant_tile.h"
+#include "ui/dialogs/variant_dialog.h"
+#include "ui/document/loaded_sheet.h"
+#include "ui/document/sheet_preview.h"
+#include "ui/swatches/new_variant.h"
 
 // The variant board: its tiles against pictures worked out here from the layout's numbers (the
 // S file n is the sheet with palette n - 1 copied over palette 0; the P file n the old-layout

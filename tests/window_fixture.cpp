@@ -10,8 +10,8 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "ui/window_menu.h"
-#include "ui/outside_change_reload.h"
+#include "ui/document/outside_change_reload.h"
+#include "ui/window/window_menu.h"
 
 namespace fixture {
 

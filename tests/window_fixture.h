@@ -13,9 +13,9 @@
 
 #include "sheet/working_state.h"
 #include "tests/sheet_fixture.h"
-#include "ui/foreign_sheet.h"
-#include "ui/outside_change_reload.h"
-#include "ui/tform1.h"
+#include "ui/document/foreign_sheet.h"
+#include "ui/document/outside_change_reload.h"
+#include "ui/window/tform1.h"
 
 class QAction;
 class QMenu;

@@ -14,14 +14,14 @@
 
 #include "tests/bmp_fixture.h"
 #include "tests/feature_fixture.h"
-#include "ui/board_release.h"
-#include "ui/loaded_sheet.h"
-#include "ui/show_variants.h"
-#include "ui/swatch_panel.h"
-#include "ui/tform1.h"
-#include "ui/usage_highlight.h"
-#include "ui/variant_board.h"
-#include "ui/window_menu.h"
+#include "ui/board/board_release.h"
+#include "ui/board/show_variants.h"
+#include "ui/board/variant_board.h"
+#include "ui/document/loaded_sheet.h"
+#include "ui/swatches/swatch_panel.h"
+#include "ui/swatches/usage_highlight.h"
+#include "ui/window/tform1.h"
+#include "ui/window/window_menu.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QRect>
 #include <string>
 
-#include "ui/window_placement.h"
+#include "ui/editor/window_placement.h"
 
 namespace {
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+#include "ui/editor/editor_context.h"
+
+class QPushButton;
+
+namespace ui {
+
+class EditorSettings;
+class VariantBoard;
+
+// Opens the variant board: the "Show variants…" button in the window's free area below the demo
+// buttons, and Ctrl+Shift+V. The board is made when first opened and lives as long as the window.
+class ShowVariants : public QObject {
+    Q_OBJECT
+
+public:
+    // The board opens as `settings` last kept it, and keeps how it is left there.
+    ShowVariants(EditorContext& context, EditorSettings& settings);
+    ~ShowVariants() override;
+
+    // Shows the board, brought to the front.
+    void open();
+    // The board, made now if it was not yet.
+    VariantBoard& board();
+    QPushButton& button() const { return *m_button; }
+
+private:
+    EditorContext& m_context;
+    EditorSettings& m_settings;
+    QPushButton* m_button = nullptr;
+    std::unique_ptr<VariantBoard> m_board;
+};
+
+}  // namespace ui

@@ -1,0 +1,165 @@
+#include "ui/board/variant_tile.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+// The mark of a tile that looks like another, and the grid's lines between picture pixels.
+constexpr QRgb kMarkColour = qRgb(0xE0, 0x30, 0x20);
+constexpr QRgb kGridColour = qRgb(0x40, 0x40, 0x40);
+constexpr QRgb kDragColour = qRgb(0xFF, 0xFF, 0xFF);
+
+// Floor division, so that points left of or above the picture fall outside it.
+int floorDiv(int v, int by) {
+    return v >= 0 ? v / by : -((-v + by - 1) / by);
+}
+
+}  // namespace
+
+VariantTile::VariantTile(QWidget* parent) : QWidget(parent) {
+    setCursor(Qt::CrossCursor);
+}
+
+void VariantTile::setPicture(const QImage& picture) {
+    const bool resized = picture.size() != m_picture.size();
+    m_picture = picture;
+    m_shown = QImage();
+    if (resized) {
+        updateGeometry();
+    }
+    update();
+}
+
+void VariantTile::setRegion(const QRect& region) {
+    if (region == m_region) {
+        return;
+    }
+    m_region = region;
+    m_shown = QImage();
+    updateGeometry();
+    update();
+}
+
+QRect VariantTile::shownRegion() const {
+    const QRect whole = m_picture.rect();
+    if (m_region.isNull()) {
+        return whole;
+    }
+    const QRect shown = m_region.intersected(whole);
+    return shown.isEmpty() ? whole : shown;
+}
+
+void VariantTile::setZoom(int zoom) {
+    zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    if (zoom != m_zoom) {
+        m_zoom = zoom;
+        updateGeometry();
+        update();
+    }
+}
+
+void VariantTile::setMarked(bool marked) {
+    if (marked != m_marked) {
+        m_marked = marked;
+        update();
+    }
+}
+
+QRect VariantTile::pictureRect() const {
+    return {QPoint(kFrame, kFrame), shownRegion().size() * m_zoom};
+}
+
+QPoint VariantTile::picturePoint(QPoint tilePoint) const {
+    const QRect shown = shownRegion();
+    const QPoint inside = tilePoint - pictureRect().topLeft();
+    const QPoint point =
+        shown.topLeft() + QPoint(floorDiv(inside.x(), m_zoom), floorDiv(inside.y(), m_zoom));
+    return {std::clamp(point.x(), shown.left(), shown.right()),
+            std::clamp(point.y(), shown.top(), shown.bottom())};
+}
+
+QSize VariantTile::sizeHint() const {
+    return shownRegion().size() * m_zoom + QSize(2 * kFrame, 2 * kFrame);
+}
+
+QRect VariantTile::dragged(QPoint to) const {
+    return QRect(*m_dragStart, to).normalized();
+}
+
+void VariantTile::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (m_marked) {
+        painter.fillRect(rect(), QColor(kMarkColour));
+    }
+    if (m_picture.isNull()) {
+        return;
+    }
+    const QRect target = pictureRect();
+    const QRect shown = shownRegion();
+    if (m_shown.isNull()) {
+        m_shown = m_picture.copy(shown).convertToFormat(QImage::Format_RGB32);
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(target, m_shown);
+    if (m_zoom >= kGridZoom) {
+        // Cosmetic lines, one device pixel wide at every display scale, on each pixel's left
+        // and top edge.
+        painter.setPen(QPen(QColor(kGridColour), 0));
+        for (int x = 1; x < shown.width(); ++x) {
+            const int at = target.left() + x * m_zoom;
+            painter.drawLine(at, target.top(), at, target.bottom());
+        }
+        for (int y = 1; y < shown.height(); ++y) {
+            const int at = target.top() + y * m_zoom;
+            painter.drawLine(target.left(), at, target.right(), at);
+        }
+    }
+    if (m_dragStart) {
+        const QRect drag = dragged(m_dragEnd).translated(-shown.topLeft());
+        painter.setPen(QPen(QColor(kDragColour), 0, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(target.topLeft() + drag.topLeft() * m_zoom, drag.size() * m_zoom)
+                             .adjusted(0, 0, -1, -1));
+    }
+}
+
+void VariantTile::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || m_picture.isNull()) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_dragStart = picturePoint(event->position().toPoint());
+    m_dragEnd = *m_dragStart;
+    update();
+}
+
+void VariantTile::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_dragStart) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    m_dragEnd = picturePoint(event->position().toPoint());
+    update();
+}
+
+void VariantTile::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_dragStart || event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const QRect region = dragged(picturePoint(event->position().toPoint()));
+    const bool moved = region.width() > 1 || region.height() > 1;
+    m_dragStart.reset();
+    update();
+    // A click without a drag chooses nothing.
+    if (moved) {
+        emit regionDragged(region);
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,27 @@
+#include "ui/dialogs/window_notice.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+namespace ui {
+
+namespace {
+
+const char* const kNoticeName = "notice";
+
+}  // namespace
+
+void WindowNotice::show(const QString& message) {
+    if (m_box == nullptr) {
+        m_box = new QMessageBox(QMessageBox::Information, m_window.windowTitle(), QString(),
+                                QMessageBox::Ok, &m_window);
+        m_box->setObjectName(QString::fromLatin1(kNoticeName));
+        m_box->setWindowModality(Qt::NonModal);
+        m_box->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_box->setText(message);
+    m_box->show();
+    m_box->raise();
+}
+
+}  // namespace ui

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "ui/editor/editor_context.h"
+
+class QWidget;
+
+namespace sheet {
+struct SheetImage;
+}
+
+namespace ui {
+
+class ForeignSheet;
+class LoadNotice;
+class SheetWatcher;
+class UndoActions;
+
+// Another program saving over the loaded sheet, taken as a load is: the file is compared with the
+// document's bytes, which are the ones this window last loaded, wrote or reloaded, so that its
+// own write-backs (which the watch sees too) change nothing. A file of another layout asks the
+// load's question (with Cancel, and the sheet as the window had it to match colours to); a sheet
+// whose colours came back in another order is offered back in the window's order; a damaged file
+// is refused and the view keeps what it showed; a file deleted or moved away is said so, and the
+// edits wait for a new load. The change itself is a step of the undo history.
+class OutsideChangeReload : public QObject {
+    Q_OBJECT
+
+public:
+    // The answers when the colours came back in another order: put them back in the order the
+    // window had (a write), keep the other program's order, or cancel and keep showing the
+    // sheet as it was.
+    enum class OrderAnswer { PutBack, KeepTheirs, Cancel };
+    // Asks `question`; Enter keeps their order, which writes nothing, and Esc cancels.
+    using OrderQuestion = std::function<OrderAnswer(const QString& question)>;
+
+    // The undo step of a change another program made.
+    static QString changeLabel();
+
+    // Takes a change as a load would, with the load's question and notice, into the history.
+    OutsideChangeReload(EditorContext& context, UndoActions& history, ForeignSheet& foreign,
+                        LoadNotice& notice);
+
+    // The order question in a message box over `window`, the way it is asked unless replaced.
+    static OrderAnswer askOrderInBox(QWidget& window, const QString& question);
+
+    void setOrderQuestion(OrderQuestion question) { m_orderQuestion = std::move(question); }
+
+    // The file being watched; empty before the first load.
+    QString watchedPath() const;
+
+private:
+    // A sheet was loaded: watch that file.
+    void sheetLoaded();
+    // The watcher saw a change: take the file's bytes if they differ from the document's.
+    void checkOutsideChange();
+    // The file now holds `now`, which differs from what the window had; may throw SheetError.
+    void takeChange(sheet::SheetImage now);
+    // Shows `now` as the file and makes the change from `before` one undo step.
+    void accept(const std::vector<std::uint8_t>& before, sheet::SheetImage now);
+    // The loaded file is gone.
+    void fileLost();
+
+    EditorContext& m_context;
+    UndoActions& m_history;
+    ForeignSheet& m_foreign;
+    LoadNotice& m_notice;
+    SheetWatcher* m_watcher;
+    OrderQuestion m_orderQuestion;
+    // Whether a change is being taken (its question may be open), and whether the watch saw
+    // another one meanwhile.
+    bool m_asking = false;
+    bool m_lookAgain = false;
+};
+
+}  // namespace ui
