@@ -40,4 +40,9 @@ QString rampStep(sheet::PaletteIndex palette, int first, int last) {
     return tr("Ramp in palette %1 from colour %2 to %3").arg(palette.number()).arg(first).arg(last);
 }
 
+QString spreadStep(sheet::SpreadKind kind) {
+    return tr(kind == sheet::SpreadKind::Costumes ? sheet::kSpreadCostumesLabel
+                                                  : sheet::kSpreadLooksLabel);
+}
+
 }  // namespace ui

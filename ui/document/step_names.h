@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "sheet/palette_index.h"
+#include "sheet/spread/spread_request.h"
 
 // The names of the window's edits as the undo and redo actions give them ("Undo Copy palette 3
 // to 8"); palettes by their numbers, as the window shows them.
@@ -20,5 +21,8 @@ QString importPaletteStep(sheet::PaletteIndex palette);
 QString variantStep(sheet::PaletteIndex source, sheet::PaletteIndex target);
 // Colours `first` to `last` (0-15) of palette `palette` filled as a ramp.
 QString rampStep(sheet::PaletteIndex palette, int first, int last);
+// New colours for the costumes or the looks, as "Make distinct…" and sheetpal-cli spread write
+// them.
+QString spreadStep(sheet::SpreadKind kind);
 
 }  // namespace ui
