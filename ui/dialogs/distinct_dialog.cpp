@@ -94,6 +94,11 @@ DistinctDialog::DistinctDialog(QWidget* parent)
     auto* form = new QFormLayout(this);
     form->addRow(tr("Make distinct:"), m_kind);
     form->addRow(tr("Base palette:"), m_swatches);
+    auto* swatchNote = new QLabel(tr("Ticked colours stay as the base's; a numbered bar is a "
+                                     "ramp, whose colours turn together."),
+                                  this);
+    swatchNote->setWordWrap(true);
+    form->addRow(QString(), swatchNote);
     form->addRow(tr("Ramps:"), m_ramps);
     form->addRow(QString(), m_rampsNote);
     form->addRow(tr("Lightness:"), m_lightness);
