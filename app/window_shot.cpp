@@ -1,10 +1,11 @@
 // Draws the editor's window with the sample sheet loaded and saves it as a PNG file:
 //   sheetpal-window-shot [--variant-dialog | --variant-preview | --usage-highlight |
-//                         --variant-board] OUT.png
+//                         --variant-board | --variant-board-distinct] OUT.png
 // With --variant-dialog it draws the "New variant" dialog of palette 1 with its hue turned, with
 // --variant-preview the window showing that dialog's live preview, with --usage-highlight the
 // window with the pointer resting on a swatch: its pixels highlighted and its tooltip shown, with
-// --variant-board the variant board showing one costume frame at 4x under deuteranopia.
+// --variant-board the variant board showing one costume frame at 4x under deuteranopia, with
+// --variant-board-distinct the same board once "Make distinct…" has written its first proposal.
 // It runs on the offscreen platform unless another one is asked for.
 #include <QApplication>
 #include <QDir>
@@ -25,8 +26,10 @@
 
 #include "sheet/sample_sheet.h"
 #include "sheet/working_state.h"
+#include "ui/board/make_distinct.h"
 #include "ui/board/show_variants.h"
 #include "ui/board/variant_board.h"
+#include "ui/dialogs/distinct_dialog.h"
 #include "ui/dialogs/variant_dialog.h"
 #include "ui/editor/editor_context.h"
 #include "ui/swatches/new_variant.h"
@@ -37,7 +40,14 @@
 
 namespace {
 
-enum class Shot { Window, VariantDialog, VariantPreview, UsageHighlight, VariantBoard };
+enum class Shot {
+    Window,
+    VariantDialog,
+    VariantPreview,
+    UsageHighlight,
+    VariantBoard,
+    VariantBoardDistinct
+};
 
 // The swatch the highlight picture rests on: palette 1, colour 9, the sample's sprite outlines.
 constexpr int kHighlightedCell = 9;
@@ -108,10 +118,12 @@ int main(int argc, char** argv) {
         shot = Shot::UsageHighlight;
     } else if (argc == 3 && std::strcmp(argv[1], "--variant-board") == 0) {
         shot = Shot::VariantBoard;
+    } else if (argc == 3 && std::strcmp(argv[1], "--variant-board-distinct") == 0) {
+        shot = Shot::VariantBoardDistinct;
     } else if (argc != 2) {
         std::fprintf(stderr,
                      "usage: sheetpal-window-shot [--variant-dialog | --variant-preview | "
-                     "--usage-highlight | --variant-board] OUT.png\n");
+                     "--usage-highlight | --variant-board | --variant-board-distinct] OUT.png\n");
         return 2;
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
@@ -159,6 +171,16 @@ int main(int argc, char** argv) {
     } else if (shot == Shot::UsageHighlight) {
         picture = highlightShot(form);
     } else if (shot == Shot::VariantBoard) {
+        picture = boardShot(form);
+    } else if (shot == Shot::VariantBoardDistinct) {
+        // The first proposal taken as it comes, as OK on the dialog takes it.
+        ui::MakeDistinct& distinct = *form.findChild<ui::MakeDistinct*>();
+        distinct.setDialogRunner([](ui::DistinctDialog&) { return int(QDialog::Accepted); });
+        form.runHandler([&] { distinct.open(); });
+        if (!failure.isEmpty()) {
+            std::fprintf(stderr, "sheetpal-window-shot: %s\n", failure.toLocal8Bit().constData());
+            return 1;
+        }
         picture = boardShot(form);
     } else {
         ui::VariantDialog dialog(sheet::PaletteIndex::fromNumber(1), &form);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "sheet/edit_definitions.h"
+#include "sheet/spread/spread_edit.h"
 
 namespace cli {
 
@@ -36,10 +37,7 @@ const Command kCommands[] = {
      "the _S and _P variants each sheet's release would have, and the pairs that look alike "
      "under normal vision, protanopia, deuteranopia and tritanopia",
      defineVariants},
-    {"spread",
-     "new colours for the costumes (or, with --portraits, the looks) so that no two look "
-     "alike under normal vision or a colour vision deficiency",
-     defineSpread},
+    {sheet::edits::kSpreadCommand.command, sheet::edits::kSpreadCommand.help, defineSpread},
     {"demo", "write a blank demo sheet \"demosprite.bmp\" (like \"Custom demo sprite\")",
      defineDemo},
     {"sample", "write a sample sheet to try the tool on", defineSample},

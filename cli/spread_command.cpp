@@ -2,13 +2,12 @@
 // them look alike under normal vision and the three dichromacies.
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/cli_context.h"
@@ -18,6 +17,7 @@
 #include "sheet/sheet_check.h"
 #include "sheet/sheet_error.h"
 #include "sheet/sheet_image.h"
+#include "sheet/spread/number_lists.h"
 #include "sheet/spread/spread.h"
 
 namespace cli {
@@ -43,40 +43,15 @@ struct SpreadOptions {
     std::vector<std::string> sheets;
 };
 
-std::optional<int> parseNumber(const std::string& text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// "A-B" or "A" as the numbers A to B; a bad item throws a usage error naming it.
-std::vector<int> parseItem(const std::string& item, const std::string& option) {
-    const auto dash = item.find('-');
-    const auto first = parseNumber(item.substr(0, dash));
-    const auto last = dash == std::string::npos ? first : parseNumber(item.substr(dash + 1));
-    if (!first || !last || *first > *last) {
-        throw CLI::ValidationError(option, "'" + item + "' is not a number or a range A-B");
-    }
-    std::vector<int> numbers;
-    for (int n = *first; n <= *last; ++n) {
-        numbers.push_back(n);
-    }
-    return numbers;
-}
-
-// A comma-separated list of items ("2-8", "2,4,6", "1-3,4-6"), each item its own group.
+// A comma-separated list of items ("2-8", "2,4,6", "1-3,4-6"), each item its own group; a bad
+// item throws a usage error naming it.
 std::vector<std::vector<int>> parseGroups(const std::string& text, const std::string& option) {
-    std::vector<std::vector<int>> groups;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t comma = std::min(text.find(',', start), text.size());
-        groups.push_back(parseItem(text.substr(start, comma - start), option));
-        start = comma + 1;
+    sheet::NumberGroups read = sheet::parseNumberGroups(text);
+    if (read.badItem) {
+        throw CLI::ValidationError(option,
+                                   "'" + *read.badItem + "' is not a number or a range A-B");
     }
-    return groups;
+    return std::move(read.groups);
 }
 
 std::vector<int> parseList(const std::string& text, const std::string& option) {

@@ -81,6 +81,7 @@ TEST_F(WindowMenuTest, ListsEveryCommandWithItsKey) {
                                  "--\n"
                                  "Show variants… [Ctrl+Shift+V]\n"
                                  "Write release…\n"
+                                 "Make distinct… [Ctrl+Shift+D]\n"
                                  "--\n"
                                  "Keyboard shortcuts and help [F1]\n"
                                  "About Sheetpal\n"
@@ -179,8 +180,8 @@ TEST_F(WindowMenuTest, OffersNormalizeOnlyForAFileThatIsNoSheet) {
 TEST_F(WindowMenuTest, HelpAboutAndQuitAnswerTheirKeys) {
     keys(Qt::Key_F1, Qt::NoModifier);
     ASSERT_EQ(m_boxes.size(), 1);
-    for (const char* key : {"Ctrl+O", "Ctrl+Z", "Ctrl+Shift+V", "Shift+F10", "F1", "Ctrl+Q", "Esc",
-                            "Enter", "Shift+Space", "Ctrl+C", "Ctrl+V"}) {
+    for (const char* key : {"Ctrl+O", "Ctrl+Z", "Ctrl+Shift+V", "Ctrl+Shift+D", "Shift+F10", "F1",
+                            "Ctrl+Q", "Esc", "Enter", "Shift+Space", "Ctrl+C", "Ctrl+V"}) {
         EXPECT_TRUE(m_boxes[0].contains(QString::fromLatin1(key))) << key;
     }
 

@@ -63,8 +63,20 @@ VariantBoard& ShowVariants::board() {
             m_settings.setBoardZoom(m_board->zoom());
             m_settings.setBoardVision(m_board->vision(), m_board->severity());
         });
+        for (const BoardCommand& command : m_boardCommands) {
+            if (command.action) {
+                m_board->addCommand(*command.action, command.buttonName);
+            }
+        }
     }
     return *m_board;
+}
+
+void ShowVariants::addBoardCommand(QAction& action, const char* buttonName) {
+    m_boardCommands.push_back({&action, buttonName});
+    if (m_board) {
+        m_board->addCommand(action, buttonName);
+    }
 }
 
 void ShowVariants::open() {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
+#include <vector>
 
 #include "ui/editor/editor_context.h"
 
+class QAction;
 class QPushButton;
 
 namespace ui {
@@ -27,12 +30,20 @@ public:
     // The board, made now if it was not yet.
     VariantBoard& board();
     QPushButton& button() const { return *m_button; }
+    // Offers `action` of the window on the board too, as VariantBoard::addCommand does, now or
+    // when the board is made.
+    void addBoardCommand(QAction& action, const char* buttonName);
 
 private:
     EditorContext& m_context;
     EditorSettings& m_settings;
     QPushButton* m_button = nullptr;
     std::unique_ptr<VariantBoard> m_board;
+    struct BoardCommand {
+        QPointer<QAction> action;
+        const char* buttonName;
+    };
+    std::vector<BoardCommand> m_boardCommands;
 };
 
 }  // namespace ui

@@ -16,7 +16,9 @@
 #include "ui/board/board_release.h"
 #include "ui/board/variant_pictures.h"
 
+class QAction;
 class QComboBox;
+class QHBoxLayout;
 class QEvent;
 class QLabel;
 class QListWidget;
@@ -84,6 +86,9 @@ public:
     void setPictureChooser(PictureChooser chooser);
     // "Write release…"; may throw sheet::SheetError.
     BoardRelease& release() { return m_release; }
+    // A command of the window offered on the board too: a button named `buttonName` at the end of
+    // its bar, with the action's text and tooltip, and the action's keys working on the board.
+    void addCommand(QAction& action, const char* buttonName);
 
 signals:
     // The zoom, the vision or its severity changed.
@@ -132,6 +137,7 @@ private:
     // The part of a wheel notch turned with Ctrl held and not yet zoomed by.
     int m_wheelRest = 0;
 
+    QHBoxLayout* m_bar = nullptr;
     QComboBox* m_visionBox = nullptr;
     QSlider* m_severitySlider = nullptr;
     QLabel* m_severityLabel = nullptr;

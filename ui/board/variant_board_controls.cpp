@@ -39,6 +39,7 @@ constexpr int kCaptionGap = 2;
 void VariantBoard::createControls() {
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
+    m_bar = bar;
     layout->addLayout(bar);
 
     bar->addWidget(new QLabel(tr("Vision:"), this));
@@ -169,6 +170,15 @@ QWidget* VariantBoard::createTiles(sheet::VariantKind kind, int columns, QWidget
     layout->setColumnStretch(columns, 1);
     m_grids[kindIndex(kind)] = grid;
     return grid;
+}
+
+void VariantBoard::addCommand(QAction& action, const char* buttonName) {
+    auto* button = new QPushButton(action.text(), this);
+    button->setObjectName(QString::fromLatin1(buttonName));
+    button->setToolTip(action.toolTip());
+    m_bar->addWidget(button);
+    connect(button, &QPushButton::clicked, &action, &QAction::trigger);
+    addAction(&action);
 }
 
 void VariantBoard::createActions() {

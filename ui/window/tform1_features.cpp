@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <vector>
 
+#include "ui/board/make_distinct.h"
 #include "ui/board/show_variants.h"
 #include "ui/document/foreign_sheet.h"
 #include "ui/document/load_notice.h"
@@ -71,7 +72,8 @@ void TForm1::createFeatures() {
     new ControlTips(context);
     auto* remembered = new RememberedState(context);
     new WindowMenu(context, *m_menu, *remembered);
-    new ShowVariants(context, remembered->settings());
+    auto* showVariants = new ShowVariants(context, remembered->settings());
+    new MakeDistinct(context, *showVariants);
 }
 
 }  // namespace ui

@@ -145,6 +145,7 @@ QString WindowMenu::helpText() {
         "<tr><td>Ctrl+Z</td><td>Undo the last edit</td></tr>"
         "<tr><td>Ctrl+Y, Ctrl+Shift+Z</td><td>Redo</td></tr>"
         "<tr><td>Ctrl+Shift+V</td><td>Show variants</td></tr>"
+        "<tr><td>Ctrl+Shift+D</td><td>Make distinct</td></tr>"
         "<tr><td>Menu, Shift+F10</td><td>The focused control's menu</td></tr>"
         "<tr><td>F1</td><td>This help</td></tr>"
         "<tr><td>Ctrl+Q</td><td>Quit</td></tr>"

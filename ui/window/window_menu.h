@@ -25,6 +25,7 @@ class RememberedState;
 //   History   Undo <step>, Redo <step>         the window, for UndoActions
 //   Views     Show variants… (Ctrl+Shift+V)    ShowVariants
 //             Write release…                   ShowVariants
+//             Make distinct… (Ctrl+Shift+D)    MakeDistinct
 //   Repairs   Normalize this file…             here; shown for a file that is no Sheet
 //   Help      Keyboard shortcuts and help (F1), About Sheetpal     here
 //   Quit      Quit (Ctrl+Q)                    here
