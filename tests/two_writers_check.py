@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Two sheetpal-cli processes edit one sheet at once, each swapping palettes of its own: the end
 state is the one the two series of swaps make one after the other, and every command succeeds.
-Then one batch edits 100 sheets under a limit of 48 open files (prlimit, from util-linux).
+Then batches edit 100 sheets under a limit of 48 open files (prlimit, from util-linux): one
+swap-palettes and one `palettes 3`.
 
 The expected bytes are worked out here from the file's layout: palette i (0-15) is the 64 bytes
-at 54 + 64 * i, and a swap exchanges two of them.
+at 54 + 64 * i, and a swap exchanges two of them; the pixels are 488 stored rows of 256 bytes
+from 1078, each byte's high four bits its palette, and the new-layout portrait block is columns
+80-127 of stored rows 0-31.
 """
 
 import argparse
@@ -20,6 +23,13 @@ PALETTE_BYTES = 64
 EDITS_EACH = 120
 BATCH_SHEETS = 100
 OPEN_FILES = 48
+PIXELS_OFFSET = 1078
+ROW_BYTES = 256
+ROWS = 488
+PORTRAIT_ROWS = 32
+PORTRAIT_FIRST_COLUMN = 80
+PORTRAIT_WIDTH = 48
+PORTRAIT_PALETTE_STEP = 8
 
 
 def swapped(sheet, a, b):
@@ -28,6 +38,20 @@ def swapped(sheet, a, b):
     at = lambda p: TABLE_OFFSET + PALETTE_BYTES * (p - 1)
     out[at(a):at(a) + PALETTE_BYTES] = sheet[at(b):at(b) + PALETTE_BYTES]
     out[at(b):at(b) + PALETTE_BYTES] = sheet[at(a):at(a) + PALETTE_BYTES]
+    return bytes(out)
+
+
+def on_palettes(sheet, n):
+    """`sheet` as `palettes n` leaves it: every pixel on palette n (1-8), its colour kept, and
+    the new-layout portrait block on palette n + 8."""
+    out = bytearray(sheet)
+    for row in range(ROWS):
+        for column in range(ROW_BYTES):
+            at = PIXELS_OFFSET + ROW_BYTES * row + column
+            in_portrait = (row < PORTRAIT_ROWS and
+                           PORTRAIT_FIRST_COLUMN <= column < PORTRAIT_FIRST_COLUMN + PORTRAIT_WIDTH)
+            palette = n + PORTRAIT_PALETTE_STEP if in_portrait else n
+            out[at] = ((palette - 1) << 4) | (sheet[at] & 0x0F)
     return bytes(out)
 
 
@@ -69,9 +93,26 @@ def two_writers(cli, root, failures):
         failures.append("two writers: the swaps chosen change nothing, so they prove nothing")
 
 
+def batch_under_limit(cli, folder, paths, command, expected, failures):
+    """Runs `command` over `paths` under OPEN_FILES open files; every sheet must end `expected`
+    and no temporary file may be left."""
+    name = " ".join(command)
+    run = subprocess.run(["prlimit", "--nofile=%d" % OPEN_FILES, cli] + command + paths,
+                         capture_output=True, text=True)
+    if run.returncode != 0:
+        failures.append("%s under %d open files failed (%d):\n%s"
+                        % (name, OPEN_FILES, run.returncode, run.stderr))
+    unchanged = [p for p in paths if read(p) != expected]
+    if unchanged:
+        failures.append("%s under %d open files: %d of %d sheets were not edited, the first %s"
+                        % (name, OPEN_FILES, len(unchanged), len(paths), unchanged[0]))
+    if sorted(os.listdir(folder)) != sorted(os.path.basename(p) for p in paths):
+        failures.append("%s under a small limit of open files left a temporary file" % name)
+
+
 def small_limit(cli, root, failures):
     if shutil.which("prlimit") is None:
-        print("prlimit is missing; the batch under a small limit of open files is left out")
+        failures.append("prlimit (util-linux) is missing; scripts/install-deps installs it")
         return
     folder = os.path.join(root, "many")
     os.mkdir(folder)
@@ -81,18 +122,12 @@ def small_limit(cli, root, failures):
     paths = [os.path.join(folder, "sheet%03d.bmp" % i) for i in range(BATCH_SHEETS)]
     for path in paths[1:]:
         shutil.copy(first, path)
-    run = subprocess.run(["prlimit", "--nofile=%d" % OPEN_FILES, cli, "swap-palettes", "1", "2"]
-                         + paths, capture_output=True, text=True)
-    if run.returncode != 0:
-        failures.append("under %d open files the batch failed (%d):\n%s"
-                        % (OPEN_FILES, run.returncode, run.stderr))
-    expected = swapped(start, 1, 2)
-    unchanged = [p for p in paths if read(p) != expected]
-    if unchanged:
-        failures.append("under %d open files %d of %d sheets were not edited, the first %s"
-                        % (OPEN_FILES, len(unchanged), BATCH_SHEETS, unchanged[0]))
-    if sorted(os.listdir(folder)) != sorted(os.path.basename(p) for p in paths):
-        failures.append("under a small limit of open files a temporary file was left")
+    swapped_start = swapped(start, 1, 2)
+    batch_under_limit(cli, folder, paths, ["swap-palettes", "1", "2"], swapped_start, failures)
+    on_three = on_palettes(swapped_start, 3)
+    if on_three == swapped_start:
+        failures.append("palettes 3 changes nothing in the sample sheet, so it proves nothing")
+    batch_under_limit(cli, folder, paths, ["palettes", "3"], on_three, failures)
 
 
 def main():
