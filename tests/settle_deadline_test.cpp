@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Streams, SettleDeadlineTest,
                                          SaveStream{"EveryTenMsForThreeSeconds", 10, 300},
                                          SaveStream{"TwoSavesFarApart", 1000, 2},
                                          SaveStream{"OneSave", 55, 1}),
-                         [](const testing::TestParamInfo<SaveStream>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<SaveStream>& tested) {
+                             return tested.param.name;
                          });
 
 TEST(SettleDeadline, ALoneChangeWaitsForTheFileToSettleAndABurstNoLongerThanTheLongestWait) {
