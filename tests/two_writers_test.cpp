@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "sheet/edit_cycle.h"
 #include "sheet/files/file_layer.h"
+#include "sheet/files/staged_batch.h"
 #include "sheet/palette_index.h"
 #include "sheet/palette_variants.h"
 #include "sheet/sheet_error.h"
@@ -259,6 +263,57 @@ TEST_F(TwoWritersEdit, ASheetAnotherSheetpalHoldsIsWaitedForThenRefusedAndTheBat
     m_state.Files.setLockWait(sheet::FileLayer::kLockWait);
     holder.release();
     EXPECT_EQ(edit({m_path}, swapOneTwo()), std::vector<std::string>{m_path + ": ok"});
+}
+
+TEST_F(TwoWritersEdit, ABatchNeverWaitsForALockOutOfOrderWhileItHoldsOthers) {
+    // Two sheets staged with the one of the higher key first, so that the second is out of order.
+    std::string first = m_path;
+    std::string second = m_folder.write("other.bmp", m_sheet);
+    if (m_files.lockKey(first) < m_files.lockKey(second)) {
+        std::swap(first, second);
+    }
+    std::vector<sheet::FileEvent> log;
+    m_files.recordTo(&log);
+    std::vector<std::string> heard;
+    const sheet::FileLayer::CommitReport done = [&](const std::string& path,
+                                                    const sheet::SheetError* error) {
+        heard.push_back(error == nullptr ? path : path + " failed");
+    };
+    const Bytes mine = fixture::withPalettesSwapped(m_sheet, 1, 2);
+    const auto stage = [&](const std::string& path) {
+        return [&, path] { m_files.stageFile(path, mine.data(), mine.size()); };
+    };
+    const auto folderFlushes = [&] {
+        return std::count_if(log.begin(), log.end(), [](const sheet::FileEvent& e) {
+            return e.kind == sheet::FileEvent::Kind::FolderFlush;
+        });
+    };
+
+    // Free, it is taken at once and both are committed together.
+    {
+        sheet::StagedBatch batch(m_files, sheet::StagedBatch::Policy::EachFileAlone, done);
+        batch.add(first, stage(first));
+        batch.add(second, stage(second));
+        EXPECT_TRUE(heard.empty());
+        batch.finish();
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{first, second}));
+    EXPECT_EQ(folderFlushes(), 1);
+
+    // Held by another Sheetpal, it is waited for only once the first sheet is in place and its
+    // lock given back.
+    heard.clear();
+    fixture::writeBytes(first, m_sheet);
+    fixture::writeBytes(second, m_sheet);
+    Holder holder(second);
+    m_files.setLockWait(std::chrono::milliseconds(200));
+    sheet::StagedBatch batch(m_files, sheet::StagedBatch::Policy::EachFileAlone, done);
+    batch.add(first, stage(first));
+    EXPECT_EQ(kindOf([&] { batch.add(second, stage(second)); }), Kind::Busy);
+    EXPECT_EQ(heard, std::vector<std::string>{first});
+    EXPECT_EQ(fixture::readBytes(first), mine);
+    EXPECT_FALSE(m_files.holdsLock(m_files.lockKey(first)));
+    EXPECT_EQ(fixture::readBytes(second), m_sheet);
 }
 
 TEST_F(TwoWritersEdit, AHolderThatIsKilledFreesTheSheetAtOnce) {

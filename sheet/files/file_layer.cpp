@@ -241,18 +241,27 @@ std::string FileLayer::lockKey(const std::string& path) const {
 SheetLock FileLayer::lockSheet(const std::string& path) {
     // How long a wait for another process sleeps between tries.
     constexpr std::chrono::milliseconds kLockPoll{10};
+    const auto deadline = std::chrono::steady_clock::now() + m_lockWait;
+    SheetLock lock = lockSheetIfFree(path);
+    while (!lock.held()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            refuseBusy(path);
+        }
+        std::this_thread::sleep_for(kLockPoll);
+        lock = lockSheetIfFree(path);
+    }
+    return lock;
+}
+
+SheetLock FileLayer::lockSheetIfFree(const std::string& path) {
     const std::string key = lockKey(path);
     if (const auto held = m_locks.find(key); held != m_locks.end()) {
         ++held->second.count;
         return SheetLock(this, key);
     }
-    const auto deadline = std::chrono::steady_clock::now() + m_lockWait;
     OpenFile handle;
-    while (!tryLock(key, path, handle)) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            refuseBusy(path);
-        }
-        std::this_thread::sleep_for(kLockPoll);
+    if (!tryLock(key, path, handle)) {
+        return SheetLock();
     }
     m_locks.emplace(key, HeldLock{std::move(handle), 1});
     return SheetLock(this, key);

@@ -144,6 +144,9 @@ public:
     // the sheet's own file, which each edit replaces, but one kept for it in a folder of the
     // user's (or, on Windows, a named mutex), chosen by lockKey().
     SheetLock lockSheet(const std::string& path);
+    // Takes the sheet's turn as lockSheet() does when it is free now (or this layer holds it),
+    // and gives an empty lock at once, without waiting, when another process holds it.
+    SheetLock lockSheetIfFree(const std::string& path);
     // The key of the sheet's lock: a hash of its full path with symbolic links followed (on
     // Windows without regard to case), so that every name of one sheet has one lock.
     std::string lockKey(const std::string& path) const;

@@ -30,15 +30,23 @@ void StagedBatch::add(const std::string& path, const std::function<void()>& step
     const bool sortsBelowHeld =
         !held && std::any_of(m_locks.begin(), m_locks.end(),
                              [&](const SheetLock& lock) { return key < lock.key(); });
+    // A lock out of the order of keys is taken only when it is free now: a wait for it while
+    // holding a lock of a higher key could wait on a process that waits for this one.
+    SheetLock outOfOrder;
+    if (sortsBelowHeld) {
+        outOfOrder = m_files.lockSheetIfFree(path);
+    }
     const bool full = std::max(m_files.stagedCount(), m_locks.size()) >= m_budget;
     if ((full && !held) || m_files.stagedCount() >= m_budget || m_files.isStaged(path) ||
-        sortsBelowHeld) {
+        (sortsBelowHeld && !outOfOrder.held())) {
         commit();
         if (m_policy == Policy::OneOutput) {
             throwKept();
         }
     }
-    if (!holds(key)) {
+    if (outOfOrder.held()) {
+        m_locks.push_back(std::move(outOfOrder));
+    } else if (!holds(key)) {
         m_locks.push_back(m_files.lockSheet(path));
     }
     step();

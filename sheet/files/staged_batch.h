@@ -16,9 +16,9 @@ namespace sheet {
 // - it commits before a file would be staged past FileLayer::stagingBudget(), and before a file
 //   already staged is staged again, so that the later bytes land after the earlier ones;
 // - each file's lock (FileLayer::lockSheet()) is held from before it is staged until its commit
-//   ended, and the locks it holds at once were taken in the order of their keys: it commits
-//   before it takes a lock whose key sorts below one it holds, so that two Sheetpal processes
-//   never wait on each other;
+//   ended, and it never waits for a lock out of the order of their keys: a lock whose key sorts
+//   below one it holds is taken at once when it is free, and otherwise only after a commit gave
+//   back the others, so that two Sheetpal processes never wait on each other;
 // - when the writer stops before finish(), by a failure or otherwise, the files staged so far are
 //   whole, so they go into place all the same, with their folders flushed; a failure while doing
 //   so is dropped, as the one that stopped the writer is the one to report;
