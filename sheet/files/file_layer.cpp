@@ -183,6 +183,9 @@ std::size_t FileLayer::readFile(const std::string& path, OpenMode mode, std::uin
         const std::optional<FileIdentity> before = identityAt(path);
         FileIdentity opened;
         const std::size_t read = readOnce(path, mode, buffer, limit, fileSize, &opened);
+        if (m_afterRead) {
+            m_afterRead(path);
+        }
         const std::optional<FileIdentity> after = identityAt(path);
         if (before && after && *before == opened && opened == *after) {
             *identity = opened;

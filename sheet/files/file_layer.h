@@ -160,8 +160,9 @@ public:
     // before it is checked and renamed into place, so that another program may save it there.
     using PathHook = std::function<void(const std::string& path)>;
     void beforeReplace(PathHook hook) { m_beforeReplace = std::move(hook); }
-    // For tests: `hook` runs with the file's path after its bytes were read and before its
-    // identity is taken again.
+    // For tests: `hook` runs with the file's path after its bytes were read and the file closed
+    // (Windows lets no other program replace a file while it is open for reading), and before its
+    // identity is taken again by path.
     void afterRead(PathHook hook) { m_afterRead = std::move(hook); }
 
     FileLayer() = default;

@@ -210,9 +210,6 @@ std::size_t FileLayer::readOnce(const std::string& path, OpenMode mode, std::uin
         total += static_cast<std::size_t>(n);
     }
     if (opened != nullptr) {
-        if (m_afterRead) {
-            m_afterRead(path);
-        }
         if (fstat(fd, &st) != 0) {
             fail(path, "cannot find its length", errno);
         }

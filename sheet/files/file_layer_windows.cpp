@@ -162,9 +162,6 @@ std::size_t FileLayer::readOnce(const std::string& path, OpenMode mode, std::uin
         total += n;
     }
     if (opened != nullptr) {
-        if (m_afterRead) {
-            m_afterRead(path);
-        }
         if (!identityOfHandle(handle, *opened)) {
             fail(path, "cannot find its length", lastError());
         }
