@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <exception>
+#include <new>
 #include <ostream>
 
 #include "cli/commands.h"
@@ -29,6 +30,8 @@ void CliContext::reportException(const std::exception_ptr& error) {
         std::rethrow_exception(error);
     } catch (const sheet::SheetError& e) {
         report(e);
+    } catch (const std::bad_alloc&) {
+        report("not enough memory to finish the command");
     } catch (const std::exception& e) {
         report(e.what());
     } catch (...) {
@@ -43,6 +46,9 @@ void CliContext::forEachSheet(const std::vector<std::string>& paths,
             step(path);
         } catch (const sheet::SheetError& e) {
             report(e);
+        } catch (const std::bad_alloc&) {
+            // The file it stopped at is named, and the rest are still done.
+            report(path + ": not enough memory to read it");
         }
     }
 }

@@ -1,7 +1,9 @@
 #include "sheet/edit_cycle.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
+#include <set>
 
 #include "sheet/edit_transaction.h"
 #include "sheet/files/staged_batch.h"
@@ -31,7 +33,8 @@ std::uint64_t ReadSheet(WorkingState& state, OpenMode mode, std::int32_t limit) 
 
 void WriteSheetBack(WorkingState& state) {
     requireLoaded(state);
-    EditHold hold{state.SheetPath};
+    EditHold hold;
+    hold.path = state.SheetPath;
     replaceFile(state, hold);
 }
 
@@ -44,9 +47,9 @@ namespace {
 // The whole-Sheet read of `path` into WorkBuffer as the last file read, and what keeps it from
 // being a Sheet.
 std::optional<std::string> readSheetInto(WorkingState& state, const std::string& path,
-                                         OpenMode mode) {
-    const SheetRead read =
-        readSheetImage(state.Files, path, mode, {state.WorkBuffer.data(), kSheetFileSize});
+                                         OpenMode mode, FileIdentity* identity) {
+    const SheetRead read = readSheetImage(state.Files, path, mode,
+                                          {state.WorkBuffer.data(), kSheetFileSize}, identity);
     state.BytesRead = static_cast<std::int32_t>(read.bytesRead);
     state.AnyFileRead = true;
     return read.problem;
@@ -54,8 +57,9 @@ std::optional<std::string> readSheetInto(WorkingState& state, const std::string&
 
 }  // namespace
 
-void readCheckedSheet(WorkingState& state, const std::string& path, OpenMode mode) {
-    if (const auto problem = readSheetInto(state, path, mode)) {
+void readCheckedSheet(WorkingState& state, const std::string& path, OpenMode mode,
+                      FileIdentity* identity) {
+    if (const auto problem = readSheetInto(state, path, mode, identity)) {
         throwNotASheet(path, *problem);
     }
 }
@@ -86,27 +90,93 @@ void EditSheets(WorkingState& state, const std::vector<std::string>& paths, cons
         state, paths,
         [&](const std::string& path) {
             state.SheetPath = path;
-            readAndChange(state, path, change);
+            EditHold hold = readAndChange(state, path, change);
             // The staged file holds the new bytes, so WorkBuffer is free for the next sheet.
             state.Files.stageFile(path, state.WorkBuffer.data(),
-                                  static_cast<std::size_t>(state.BytesRead));
+                                  static_cast<std::size_t>(state.BytesRead), &hold.identity);
         },
         done);
 }
 
+namespace {
+
+// `paths` cut into the groups that are committed together: at most `budget` each, and a sheet
+// named again (by any of its names) starts a new group, so that it is read after its earlier
+// edit is in place.
+std::vector<std::vector<std::string>> commitGroups(const FileLayer& files,
+                                                   const std::vector<std::string>& paths,
+                                                   std::size_t budget) {
+    std::vector<std::vector<std::string>> groups;
+    std::set<std::string> keys;
+    for (const std::string& path : paths) {
+        const std::string key = files.lockKey(path);
+        if (groups.empty() || groups.back().size() >= budget || keys.count(key) != 0) {
+            groups.emplace_back();
+            keys.clear();
+        }
+        groups.back().push_back(path);
+        keys.insert(key);
+    }
+    return groups;
+}
+
+// Calls `stage` for `path`; a refusal goes to `done`, and so does a lack of memory, named for the
+// file it stopped.
+void stageOne(const StageStep& stage, const std::string& path, const SheetReport& done) {
+    try {
+        stage(path);
+    } catch (const SheetError& e) {
+        done(path, &e);
+    } catch (const std::bad_alloc&) {
+        const SheetError refusal(SheetError::Kind::Other, path,
+                                 path + ": not enough memory to read it");
+        done(path, &refusal);
+    }
+}
+
+}  // namespace
+
 void EditFiles(WorkingState& state, const std::vector<std::string>& paths, const StageStep& stage,
                const SheetReport& done) {
-    StagedBatch batch(state.Files, StagedBatch::Policy::EachFileAlone, done);
-    for (const std::string& path : paths) {
-        batch.add(path, [&] {
-            try {
-                stage(path);
-            } catch (const SheetError& e) {
-                done(path, &e);
+    std::vector<std::string> pending = paths;
+    std::optional<SheetError> folderFailure;
+    for (int round = 0; round <= kEditRedoLimit && !pending.empty(); ++round) {
+        // The sheets another program saved between their read and their rename, to edit again.
+        std::vector<std::string> changed;
+        const bool lastRound = round == kEditRedoLimit;
+        const SheetReport report = [&](const std::string& path, const SheetError* error) {
+            if (error != nullptr && error->kind() == SheetError::Kind::ChangedMeanwhile &&
+                !lastRound) {
+                changed.push_back(path);
+                return;
             }
-        });
+            done(path, error);
+        };
+        StagedBatch batch(state.Files, StagedBatch::Policy::EachFileAlone, report);
+        for (const auto& group : commitGroups(state.Files, pending, batch.budget())) {
+            std::set<std::string> refused;
+            batch.lockGroup(group, [&](const std::string& path, const SheetError& e) {
+                refused.insert(path);
+                done(path, &e);
+            });
+            for (const std::string& path : group) {
+                if (refused.count(path) == 0) {
+                    batch.add(path, [&] { stageOne(stage, path, done); });
+                }
+            }
+        }
+        try {
+            batch.finish();
+        } catch (const SheetError& e) {
+            if (!folderFailure) {
+                folderFailure = e;
+            }
+        }
+        pending = std::move(changed);
     }
-    batch.finish();
+    if (folderFailure) {
+        throw *folderFailure;
+    }
 }
 
 }  // namespace sheet

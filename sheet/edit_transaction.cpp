@@ -14,10 +14,13 @@ static_assert(kWorkBufferSize >= kSheetFileSize, "WorkBuffer holds one whole She
 
 EditHold readForEdit(WorkingState& state, const std::string& path,
                      const std::vector<std::uint8_t>* expected) {
-    EditHold hold{path};
+    EditHold hold;
+    hold.path = path;
+    hold.lock = state.Files.lockSheet(path);
     if (expected == nullptr) {
-        const SheetRead read = readSheetImage(state.Files, path, OpenMode::ReadWrite,
-                                              {state.WorkBuffer.data(), kSheetFileSize});
+        const SheetRead read =
+            readSheetImage(state.Files, path, OpenMode::ReadWrite,
+                           {state.WorkBuffer.data(), kSheetFileSize}, &hold.identity);
         state.BytesRead = static_cast<std::int32_t>(read.bytesRead);
         state.AnyFileRead = true;
         if (read.problem) {
@@ -27,7 +30,8 @@ EditHold readForEdit(WorkingState& state, const std::string& path,
     }
     // One byte more than expected shows a file that has grown.
     std::vector<std::uint8_t> current(expected->size() + 1);
-    current.resize(state.Files.readFile(path, OpenMode::ReadOnly, current.data(), current.size()));
+    current.resize(state.Files.readFile(path, OpenMode::ReadOnly, current.data(), current.size(),
+                                        nullptr, &hold.identity));
     hold.asExpected = current == *expected;
     return hold;
 }
@@ -53,8 +57,16 @@ void holdForWriteBack(WorkingState& state, const std::string& path,
 }
 
 void replaceFile(WorkingState& state, EditHold& hold) {
-    state.Files.writeFileSafely(hold.path, state.WorkBuffer.data(),
-                                static_cast<std::size_t>(state.BytesRead));
+    // A hold that read nothing (the bare write-back) has no identity to keep to.
+    const FileIdentity* asRead = hold.lock.held() ? &hold.identity : nullptr;
+    try {
+        state.Files.writeFileSafely(hold.path, state.WorkBuffer.data(),
+                                    static_cast<std::size_t>(state.BytesRead), true, asRead);
+    } catch (...) {
+        hold.lock.release();
+        throw;
+    }
+    hold.lock.release();
 }
 
 }  // namespace sheet

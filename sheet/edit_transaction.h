@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "sheet/files/file_identity.h"
+#include "sheet/files/sheet_lock.h"
 #include "sheet/sheet_edit.h"
 #include "sheet/working_state.h"
 
@@ -13,21 +15,24 @@
 // other code of the core reads a sheet for an edit or writes one back.
 namespace sheet {
 
-// What a transaction holds of its file from the read to the replacement: the path, and whether
-// the file held what the caller expected. The per-sheet lock of the file layer and the file's
-// identity as read belong here too, so that the replacement can refuse a file that changed
-// after the read.
+// What a transaction holds of its file from the read to the replacement: the path, whether the
+// file held what the caller expected, the file's identity as read, so that the replacement
+// refuses a file another program saved after the read, and the sheet's lock, so that no other
+// Sheetpal process writes it in between. The lock goes with the hold.
 struct EditHold {
     std::string path;
     // False when the read was given bytes to expect and the file held others.
     bool asExpected = true;
+    FileIdentity identity;
+    SheetLock lock;
 };
 
-// The read for an edit. Without `expected`: the whole Sheet at `path` is read for writing into
-// WorkBuffer (BytesRead, AnyFileRead set; bytes past BytesRead kept) and throws SheetError naming
-// the file unless it is a Sheet. With `expected`: the file is read and compared with those bytes
-// (a longer file counts as changed), WorkBuffer left as it is, and the hold says whether they
-// matched. Throws SheetError when the file cannot be read.
+// The read for an edit, under the sheet's lock, which waits a few seconds for another Sheetpal
+// process and then throws SheetError (Kind::Busy). Without `expected`: the whole Sheet at `path` is
+// read for writing into WorkBuffer (BytesRead, AnyFileRead set; bytes past BytesRead kept) and
+// throws SheetError naming the file unless it is a Sheet. With `expected`: the file is read and
+// compared with those bytes (a longer file counts as changed), WorkBuffer left as it is, and the
+// hold says whether they matched. Throws SheetError when the file cannot be read.
 EditHold readForEdit(WorkingState& state, const std::string& path,
                      const std::vector<std::uint8_t>* expected = nullptr);
 
@@ -43,7 +48,9 @@ void holdForWriteBack(WorkingState& state, const std::string& path,
                       const std::vector<std::uint8_t>& bytes);
 
 // The replacement of the file: WorkBuffer bytes 0 to BytesRead - 1 written over the file that
-// `hold` read, safely.
+// `hold` read, safely, and only over that file: when another program replaced or changed it since
+// the read, nothing is written and SheetError (Kind::ChangedMeanwhile) is thrown. The lock is
+// given back afterwards either way.
 void replaceFile(WorkingState& state, EditHold& hold);
 
 }  // namespace sheet

@@ -22,7 +22,9 @@ using WrittenFile = std::function<void(const std::string& path)>;
 // regard to case): one "_S" copy per sprite palette in use, then one upright "_P" portrait per
 // portrait palette in use, cut from the raw sheet of the same name in "raw/" under WorkFolder;
 // all written into "release/" under WorkFolder, each safely. The outputs are written in batches of
-// up to FileLayer::kMaxStaged: every output's temporary file is written first, then their
+// up to FileLayer::stagingBudget(), each output locked (FileLayer::lockSheet()) from before its
+// temporary file is made until its rename, the locks of a batch taken in the order of their keys:
+// every output's temporary file is written first, then their
 // writeback starts together, each is flushed and renamed, and the release folder is flushed once
 // at the end. Demo and raw sheets must be Sheets. Does nothing when `demoFolder` holds no such
 // file. A failure throws SheetError naming the file; outputs already written stay, and those

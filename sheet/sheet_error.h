@@ -19,6 +19,11 @@ public:
         NotWritable,
         // No sheet is loaded (SheetPath is empty); a window that lost its file says why.
         NotLoaded,
+        // Another program changed the file between its read and the rename that would have
+        // replaced it; nothing was written, and the edit may be done again on the new bytes.
+        ChangedMeanwhile,
+        // Another Sheetpal process held the file's lock for longer than the wait.
+        Busy,
     };
 
     explicit SheetError(const std::string& message) : std::runtime_error(message) {}

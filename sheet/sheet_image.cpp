@@ -9,9 +9,9 @@
 namespace sheet {
 
 SheetRead readSheetImage(FileLayer& files, const std::string& path, OpenMode mode,
-                         std::span<std::uint8_t> into) {
+                         std::span<std::uint8_t> into, FileIdentity* identity) {
     SheetRead read;
-    read.bytesRead = files.readFile(path, mode, into.data(), into.size(), &read.fileSize);
+    read.bytesRead = files.readFile(path, mode, into.data(), into.size(), &read.fileSize, identity);
     read.problem = readSheetProblem(into.data(), read.bytesRead, read.fileSize);
     return read;
 }

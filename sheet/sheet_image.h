@@ -27,8 +27,10 @@ struct SheetRead {
 // Reads the file at `path` in `mode` into `into`, up to its size, and judges the bytes as a Sheet.
 // Every read that must tell a Sheet from any other file goes through here: the edit cycle, the
 // window's document and the command line's info.
+// With `identity`, the file is read as FileLayer::readFile() reads it for an edit that checks it
+// before its rename.
 SheetRead readSheetImage(FileLayer& files, const std::string& path, OpenMode mode,
-                         std::span<std::uint8_t> into);
+                         std::span<std::uint8_t> into, FileIdentity* identity = nullptr);
 
 // A file read whole (up to the bitmap reader's limit) into bytes of its own.
 struct SheetImage {

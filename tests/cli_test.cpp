@@ -292,6 +292,72 @@ TEST_F(Cli, EveryCommandTakesAPathThatStartsWithASlash) {
     EXPECT_EQ(binary("palettes 3 " + quoted(at("hero.bmp"))).status, 0);
 }
 
+#ifndef _WIN32
+// Runs the real binary through the shell with its address space limited to `kib` KiB, and
+// returns its exit status and its stderr.
+CliRun binaryWithin(long kib, const std::string& args) {
+    const std::string command = "ulimit -v " + std::to_string(kib) + " && exec " +
+                                std::string(SHEETPAL_CLI) + " " + args + " 2>&1 >/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string err;
+    char chunk[256];
+    while (pipe != nullptr && fgets(chunk, sizeof chunk, pipe) != nullptr) {
+        err += chunk;
+    }
+    const int raw = pipe != nullptr ? pclose(pipe) : -1;
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", err};
+}
+
+// The sanitizers reserve terabytes of address space for their shadow memory, so no limit that
+// the edit itself would feel lets a sanitized program start.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+#endif
+
+TEST_F(Cli, ASheetThereIsNoMemoryToReadIsNamedAndLeftAsItWas) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no limit of a process's address space that a shell can set";
+#else
+    if (kSanitized) {
+        GTEST_SKIP() << "the sanitizers' shadow memory does not fit under any small limit";
+    }
+    const Bytes sheet = fixture::makeSheet();
+    const std::string path = m_folder.write("hero.bmp", sheet);
+    const std::string args = "palettes 3 " + quoted(path);
+    const auto runWithin = [&](long kib) {
+        fixture::writeBytes(path, sheet);
+        return binaryWithin(kib, args);
+    };
+    // The least address space the edit of one sheet needs, to the page, found by halving: the
+    // program starts in far less than the upper bound and cannot start in none.
+    constexpr long kPageKiB = 4;
+    long fails = 0;
+    long succeeds = 256 * 1024;
+    ASSERT_EQ(runWithin(succeeds).status, 0) << runWithin(succeeds).err;
+    while (succeeds - fails > kPageKiB) {
+        const long mid = (fails + succeeds) / 2;
+        (runWithin(mid).status == 0 ? succeeds : fails) = mid;
+    }
+    // 64 KiB short of that, half the 128 KiB buffer a sheet is read into: the program runs, and
+    // it is the sheet's read that cannot get its memory.
+    constexpr long kShortKiB = 64;
+    const CliRun run = runWithin(succeeds - kShortKiB);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, "sheetpal-cli: " + path + ": not enough memory to read it\n");
+    EXPECT_EQ(fixture::readBytes(path), sheet);
+    EXPECT_EQ(m_folder.entries(), std::vector<std::string>{"hero.bmp"});
+#endif
+}
+
 TEST(CliFailures, AnyExceptionIsReportedOnStderrAndFailsTheRun) {
     std::ostringstream out, err;
     cli::CliContext context{sheet::WorkingState{}, out, err};

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 #include "sheet/files/file_refusals.h"
 #include "sheet/files/temporary_name.h"
@@ -52,6 +53,18 @@ void refuseNotAFile(const std::string& path, NotAFile kind) {
 void refuseNotWritable(const std::string& path, const WriteBlock& block) {
     throw SheetError(SheetError::Kind::NotWritable, path,
                      path + ": cannot be written: " + block.reason + "; " + block.wayOut);
+}
+
+void refuseChangedMeanwhile(const std::string& path) {
+    throw SheetError(SheetError::Kind::ChangedMeanwhile, path,
+                     path +
+                         " was changed by another program while this edit was being written; "
+                         "nothing was written");
+}
+
+void refuseBusy(const std::string& path) {
+    throw SheetError(SheetError::Kind::Busy, path,
+                     path + " is being changed by another Sheetpal; try again");
 }
 
 std::string shellArgument(const std::string& path) {
@@ -155,11 +168,126 @@ FileLayer::~FileLayer() {
     for (StagedFile& staged : m_staged) {
         discard(staged);
     }
+    for (auto& [key, held] : m_locks) {
+        unlock(held.handle);
+    }
+}
+
+std::size_t FileLayer::readFile(const std::string& path, OpenMode mode, std::uint8_t* buffer,
+                                std::size_t limit, std::uint64_t* fileSize,
+                                FileIdentity* identity) {
+    if (identity == nullptr) {
+        return readOnce(path, mode, buffer, limit, fileSize, nullptr);
+    }
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        const std::optional<FileIdentity> before = identityAt(path);
+        FileIdentity opened;
+        const std::size_t read = readOnce(path, mode, buffer, limit, fileSize, &opened);
+        if (m_afterRead) {
+            m_afterRead(path);
+        }
+        const std::optional<FileIdentity> after = identityAt(path);
+        if (before && after && *before == opened && opened == *after) {
+            *identity = opened;
+            return read;
+        }
+    }
+    refuseChangedMeanwhile(path);
+}
+
+void FileLayer::replaceChecked(StagedFile& staged) {
+    if (m_beforeReplace) {
+        m_beforeReplace(staged.path);
+    }
+    // Another program may still save between this look and the rename; the window is the few
+    // instructions between them rather than the whole edit.
+    if (staged.expected) {
+        const std::optional<FileIdentity> now = identityAt(staged.target);
+        if (!now || *now != *staged.expected) {
+            discard(staged);
+            refuseChangedMeanwhile(staged.path);
+        }
+    }
+    renameStaged(staged);
+}
+
+std::size_t FileLayer::stagingBudget() {
+    // Room for what else the program holds open: the standard streams, the file being read,
+    // the folder being flushed, and a window's own files.
+    constexpr std::size_t kReservedHandles = 16;
+    constexpr std::size_t kHandlesPerStagedFile = 2;
+    const std::size_t limit = openFilesLimit();
+    const std::size_t reserved = std::max(kReservedHandles, limit / 4);
+    const std::size_t room = limit > reserved ? (limit - reserved) / kHandlesPerStagedFile : 0;
+    return std::clamp<std::size_t>(room, 1, kMaxStaged);
+}
+
+std::string FileLayer::lockKey(const std::string& path) const {
+    // 64-bit FNV-1a: short, spread evenly, and the same in every Sheetpal process.
+    constexpr std::uint64_t kOffsetBasis = 14695981039346656037ULL;
+    constexpr std::uint64_t kPrime = 1099511628211ULL;
+    constexpr int kHexDigits = 16;
+    constexpr int kBitsPerDigit = 4;
+    std::uint64_t hash = kOffsetBasis;
+    for (const char c : resolvedFullPath(path)) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= kPrime;
+    }
+    std::string key(kHexDigits, '0');
+    for (int i = kHexDigits - 1; i >= 0; --i) {
+        key[static_cast<std::size_t>(i)] = "0123456789abcdef"[hash & 0xFU];
+        hash >>= kBitsPerDigit;
+    }
+    return key;
+}
+
+SheetLock FileLayer::lockSheet(const std::string& path) {
+    // How long a wait for another process sleeps between tries.
+    constexpr std::chrono::milliseconds kLockPoll{10};
+    const auto deadline = std::chrono::steady_clock::now() + m_lockWait;
+    SheetLock lock = lockSheetIfFree(path);
+    while (!lock.held()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            refuseBusy(path);
+        }
+        std::this_thread::sleep_for(kLockPoll);
+        lock = lockSheetIfFree(path);
+    }
+    return lock;
+}
+
+SheetLock FileLayer::lockSheetIfFree(const std::string& path) {
+    const std::string key = lockKey(path);
+    if (const auto held = m_locks.find(key); held != m_locks.end()) {
+        ++held->second.count;
+        return SheetLock(this, key);
+    }
+    OpenFile handle;
+    if (!tryLock(key, path, handle)) {
+        return SheetLock();
+    }
+    m_locks.emplace(key, HeldLock{std::move(handle), 1});
+    return SheetLock(this, key);
+}
+
+void FileLayer::releaseLock(const std::string& key) {
+    const auto held = m_locks.find(key);
+    if (held == m_locks.end() || --held->second.count > 0) {
+        return;
+    }
+    unlock(held->second.handle);
+    m_locks.erase(held);
+}
+
+void SheetLock::release() {
+    if (m_files != nullptr) {
+        std::exchange(m_files, nullptr)->releaseLock(m_key);
+    }
 }
 
 void FileLayer::writeFileSafely(const std::string& path, const std::uint8_t* data, std::size_t size,
-                                bool flushFolderNow) {
-    stageFile(path, data, size);
+                                bool flushFolderNow, const FileIdentity* expected) {
+    stageFile(path, data, size, expected);
     std::optional<SheetError> failure;
     commitStaged(
         [&](const std::string&, const SheetError* error) {
@@ -195,7 +323,7 @@ void FileLayer::commitStaged(const CommitReport& done, bool flushFoldersNow) {
             continue;
         }
         try {
-            renameStaged(batch[i]);
+            replaceChecked(batch[i]);
         } catch (const SheetError& e) {
             done(batch[i].path, &e);
             continue;

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "sheet/files/file_identity.h"
+#include "sheet/files/sheet_lock.h"
 
 namespace sheet {
 
@@ -81,8 +86,14 @@ public:
     // device or a socket is refused before anything is read from it, and the open never waits
     // (a pipe is opened without blocking, if at all). In ReadWrite mode a file that
     // whyNotWritable() finds cannot be written is refused with its reason and way out.
+    // With `identity` the file's identity as read goes there: it is taken by path before the
+    // open, and of the open file and by path again after the read; when they differ another
+    // program changed the file meanwhile, and it is read again, kReadAttempts times in all,
+    // before SheetError ChangedMeanwhile is thrown.
     std::size_t readFile(const std::string& path, OpenMode mode, std::uint8_t* buffer,
-                         std::size_t limit, std::uint64_t* fileSize = nullptr);
+                         std::size_t limit, std::uint64_t* fileSize = nullptr,
+                         FileIdentity* identity = nullptr);
+    static constexpr int kReadAttempts = 3;
 
     // Replaces `path` (or creates it) with exactly `size` bytes so that it is always either its
     // old bytes or its whole new bytes: a temporary file beside it is written, flushed, given
@@ -92,8 +103,11 @@ public:
     // batch of files in one folder costs one folder flush: each file is still flushed before it
     // is renamed into place, so after a crash it is its old bytes or its whole new bytes either
     // way; the folder flush is what makes its new name last.
+    // With `expected` (the identity readFile() gave), the file is looked at again right before
+    // the rename: when it is no longer that file as read, another program saved it meanwhile,
+    // and SheetError ChangedMeanwhile is thrown with nothing written.
     void writeFileSafely(const std::string& path, const std::uint8_t* data, std::size_t size,
-                         bool flushFolderNow = true);
+                         bool flushFolderNow = true, const FileIdentity* expected = nullptr);
 
     // Flushes each folder that writeFileSafely() or commitStaged() left unflushed, once. Every
     // folder is tried; the first failure is thrown afterwards.
@@ -108,15 +122,48 @@ public:
     // bytes. `done` hears of each file right after its rename, or with the error that stopped
     // it; one file's failure never stops the others. A folder flush that fails is thrown after
     // every file was heard of.
+    // With `expected`, the file is checked before its rename as writeFileSafely() checks it.
     using CommitReport = std::function<void(const std::string& path, const SheetError* error)>;
-    void stageFile(const std::string& path, const std::uint8_t* data, std::size_t size);
+    void stageFile(const std::string& path, const std::uint8_t* data, std::size_t size,
+                   const FileIdentity* expected = nullptr);
     void commitStaged(const CommitReport& done, bool flushFoldersNow = true);
     std::size_t stagedCount() const { return m_staged.size(); }
     // Whether a file staged and not yet committed was staged under `path`.
     bool isStaged(const std::string& path) const;
-    // How many files a StagedBatch stages at most before it commits them, to stay well inside
-    // the limit of open files.
+    // How many files a StagedBatch stages at most before it commits them, whatever the limit
+    // of open files allows.
     static constexpr std::size_t kMaxStaged = 256;
+    // How many files a StagedBatch may stage at once: each holds two handles (its temporary
+    // file and its lock), and the rest of the program keeps room of its own, out of the
+    // process's limit of open files; at most kMaxStaged, at least one.
+    static std::size_t stagingBudget();
+
+    // Takes this process's turn at the sheet at `path`: waits while another Sheetpal process
+    // holds it, for up to lockWait(), then throws SheetError Busy. A sheet this layer already
+    // holds is taken again at once (a batch may name a sheet twice). The lock is no lock of
+    // the sheet's own file, which each edit replaces, but one kept for it in a folder of the
+    // user's (or, on Windows, a named mutex), chosen by lockKey().
+    SheetLock lockSheet(const std::string& path);
+    // Takes the sheet's turn as lockSheet() does when it is free now (or this layer holds it),
+    // and gives an empty lock at once, without waiting, when another process holds it.
+    SheetLock lockSheetIfFree(const std::string& path);
+    // The key of the sheet's lock: a hash of its full path with symbolic links followed (on
+    // Windows without regard to case), so that every name of one sheet has one lock.
+    std::string lockKey(const std::string& path) const;
+    // Whether this layer holds the lock of `key`.
+    bool holdsLock(const std::string& key) const { return m_locks.count(key) != 0; }
+    static constexpr std::chrono::milliseconds kLockWait{5000};
+    std::chrono::milliseconds lockWait() const { return m_lockWait; }
+    void setLockWait(std::chrono::milliseconds wait) { m_lockWait = wait; }
+
+    // For tests: `hook` runs with the file's path after a staged file is flushed and right
+    // before it is checked and renamed into place, so that another program may save it there.
+    using PathHook = std::function<void(const std::string& path)>;
+    void beforeReplace(PathHook hook) { m_beforeReplace = std::move(hook); }
+    // For tests: `hook` runs with the file's path after its bytes were read and the file closed
+    // (Windows lets no other program replace a file while it is open for reading), and before its
+    // identity is taken again by path.
+    void afterRead(PathHook hook) { m_afterRead = std::move(hook); }
 
     FileLayer() = default;
     FileLayer(const FileLayer&) = delete;
@@ -161,7 +208,30 @@ private:
         std::string target;
         std::string temp;
         OpenFile handle;
+        // What the target must still be when it is replaced, when that is checked.
+        std::optional<FileIdentity> expected;
     };
+    struct HeldLock {
+        OpenFile handle;
+        unsigned count = 0;
+    };
+    friend class SheetLock;
+
+    // One read of readFile(); the open file's identity goes to `opened` after the read.
+    std::size_t readOnce(const std::string& path, OpenMode mode, std::uint8_t* buffer,
+                         std::size_t limit, std::uint64_t* fileSize, FileIdentity* opened);
+    // The identity of the file `path` names, links followed; nothing when there is none.
+    std::optional<FileIdentity> identityAt(const std::string& path) const;
+    // Renames a flushed staged file into place once its target is still what it expected.
+    void replaceChecked(StagedFile& staged);
+    // The full path of `path` with links followed, as lockKey() hashes it.
+    std::string resolvedFullPath(const std::string& path) const;
+    // Takes the lock of `key` for the sheet at `path` without waiting; false when another
+    // process holds it.
+    bool tryLock(const std::string& key, const std::string& path, OpenFile& handle);
+    // Gives back a lock tryLock() took.
+    static void unlock(OpenFile& handle);
+    void releaseLock(const std::string& key);
 
     // The steps of a commit, each taken by the platform's own system calls.
     void startWriteback(const std::vector<StagedFile>& batch);
@@ -191,6 +261,10 @@ private:
     // Folders still to flush, each with the first file written in it.
     std::vector<std::pair<std::string, std::string>> m_pendingFolders;
     std::vector<StagedFile> m_staged;
+    std::map<std::string, HeldLock> m_locks;
+    std::chrono::milliseconds m_lockWait = kLockWait;
+    PathHook m_beforeReplace;
+    PathHook m_afterRead;
 };
 
 // Whether `c` separates the components of a path: '/', and on Windows '\\' as well.

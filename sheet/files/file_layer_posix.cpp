@@ -97,6 +97,19 @@ void requireFileOrFolder(const std::string& path, mode_t mode) {
     refuseNotAFile(path, kind);
 }
 
+FileIdentity identityOf(const struct stat& st) {
+    constexpr std::int64_t kNsPerSecond = 1000000000;
+    FileIdentity identity;
+    identity.device = static_cast<std::uint64_t>(st.st_dev);
+    identity.fileNumber = static_cast<std::uint64_t>(st.st_ino);
+    identity.size = static_cast<std::uint64_t>(st.st_size);
+    identity.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * kNsPerSecond +
+                          static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    identity.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * kNsPerSecond +
+                         static_cast<std::int64_t>(st.st_ctim.tv_nsec);
+    return identity;
+}
+
 int descriptorOf(const OpenFile& file) {
     return static_cast<int>(file.get());
 }
@@ -127,8 +140,16 @@ void OpenFile::close() {
     }
 }
 
-std::size_t FileLayer::readFile(const std::string& path, OpenMode mode, std::uint8_t* buffer,
-                                std::size_t limit, std::uint64_t* fileSize) {
+std::optional<FileIdentity> FileLayer::identityAt(const std::string& path) const {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return identityOf(st);
+}
+
+std::size_t FileLayer::readOnce(const std::string& path, OpenMode mode, std::uint8_t* buffer,
+                                std::size_t limit, std::uint64_t* fileSize, FileIdentity* opened) {
     const bool writable = mode == OpenMode::ReadWrite;
     // Looked at before the open, so that a pipe or a device is not even opened; the descriptor
     // is looked at again below, for a file that was swapped meanwhile.
@@ -188,13 +209,20 @@ std::size_t FileLayer::readFile(const std::string& path, OpenMode mode, std::uin
         }
         total += static_cast<std::size_t>(n);
     }
+    if (opened != nullptr) {
+        if (fstat(fd, &st) != 0) {
+            fail(path, "cannot find its length", errno);
+        }
+        *opened = identityOf(st);
+    }
     if (const int error = closeStep(static_cast<int>(file.release()), stepFails()); error != 0) {
         fail(path, "cannot close", error);
     }
     return total;
 }
 
-void FileLayer::stageFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+void FileLayer::stageFile(const std::string& path, const std::uint8_t* data, std::size_t size,
+                          const FileIdentity* expected) {
     const std::string target = resolveTarget(path);
     struct stat old {};
     const bool replacing = stat(target.c_str(), &old) == 0;
@@ -221,7 +249,10 @@ void FileLayer::stageFile(const std::string& path, const std::uint8_t* data, std
     if (fd < 0) {
         fail(path, "cannot create a temporary file in its folder", errno);
     }
-    StagedFile staged{path, target, temp, OpenFile(fd)};
+    StagedFile staged{path, target, temp, OpenFile(fd), std::nullopt};
+    if (expected != nullptr) {
+        staged.expected = *expected;
+    }
     record(FileEvent::Kind::Create, temp);
 
     if (replacing) {

@@ -10,99 +10,12 @@
 #include "sheet/files/file_refusals.h"
 #include "sheet/files/temporary_name.h"
 #include "sheet/files/windows_paths.h"
+#include "sheet/files/windows_steps.h"
 #include "sheet/sheet_error.h"
 
 namespace sheet {
 
 namespace {
-
-// The reason a step failed: a C library error number, as the fault seam gives, or a Windows
-// error code, as the system gives.
-struct Reason {
-    bool fromSystem = false;
-    int posix = 0;
-    DWORD windows = 0;
-};
-
-Reason posixReason(int error) {
-    return {false, error, 0};
-}
-
-Reason lastError() {
-    return {true, 0, GetLastError()};
-}
-
-// The C library error whose wording says the same as a common Windows error, or 0.
-int posixEquivalent(DWORD code) {
-    switch (code) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_DRIVE:
-        case ERROR_BAD_NETPATH:
-        case ERROR_BAD_NET_NAME:
-            return ENOENT;
-        case ERROR_ACCESS_DENIED:
-            return EACCES;
-        case ERROR_WRITE_PROTECT:
-            return EROFS;
-        case ERROR_FILE_EXISTS:
-        case ERROR_ALREADY_EXISTS:
-            return EEXIST;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            return ENOSPC;
-        case ERROR_DIRECTORY:
-            return ENOTDIR;
-        case ERROR_DIR_NOT_EMPTY:
-            return ENOTEMPTY;
-        case ERROR_FILENAME_EXCED_RANGE:
-            return ENAMETOOLONG;
-        case ERROR_NOT_ENOUGH_MEMORY:
-        case ERROR_OUTOFMEMORY:
-            return ENOMEM;
-        case ERROR_TOO_MANY_OPEN_FILES:
-            return EMFILE;
-        case ERROR_NOT_SAME_DEVICE:
-            return EXDEV;
-        default:
-            return 0;
-    }
-}
-
-// The system's own sentence for `code`, in UTF-8, without its closing full stop.
-std::string systemMessage(DWORD code) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPWSTR>(&text),
-        0, nullptr);
-    std::string message = length > 0 ? utf8(text, length) : std::string();
-    if (text != nullptr) {
-        LocalFree(text);
-    }
-    while (!message.empty() && std::strchr(" .\r\n", message.back()) != nullptr) {
-        message.pop_back();
-    }
-    return message.empty() ? "Windows error " + std::to_string(code) : message;
-}
-
-std::string reasonText(const Reason& reason) {
-    if (!reason.fromSystem) {
-        return std::strerror(reason.posix);
-    }
-    if (reason.windows == ERROR_SHARING_VIOLATION || reason.windows == ERROR_LOCK_VIOLATION ||
-        reason.windows == ERROR_USER_MAPPED_FILE) {
-        return "another program is using it";
-    }
-    if (const int error = posixEquivalent(reason.windows); error != 0) {
-        return std::strerror(error);
-    }
-    return systemMessage(reason.windows);
-}
-
-[[noreturn]] void fail(const std::string& path, const std::string& what, const Reason& reason) {
-    throw SheetError(path + ": " + what + ": " + reasonText(reason));
-}
 
 // The temporary file's path beside the target.
 std::string temporaryName(const std::string& target, unsigned serial) {
@@ -115,68 +28,6 @@ std::string temporaryName(const std::string& target, unsigned serial) {
     return isSeparator(folder.back()) ? folder + name : joinPath(folder, name);
 }
 
-HANDLE handleOf(const OpenFile& file) {
-    return reinterpret_cast<HANDLE>(file.get());
-}
-
-OpenFile owned(HANDLE handle) {
-    return OpenFile(reinterpret_cast<std::intptr_t>(handle));
-}
-
-// Closes `handle` after a close step that `injected` says was made to fail, and says whether
-// the step failed, with its reason in `reason`. The handle is released either way.
-bool closeFails(HANDLE handle, bool injected, Reason& reason) {
-    const int injectedError = errno;
-    if (!CloseHandle(handle)) {
-        reason = lastError();
-        return true;
-    }
-    if (injected) {
-        reason = posixReason(injectedError);
-        return true;
-    }
-    return false;
-}
-
-// What the system holds about an entry, without following a link; false when there is none.
-bool attributesOf(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA& data) {
-    return GetFileAttributesExW(apiPath(path).c_str(), GetFileExInfoStandard, &data) != 0;
-}
-
-bool isFolderAttribute(DWORD attributes) {
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-// Where a write to `path` must land: the final target of a symbolic link or junction, else
-// the path itself.
-std::string resolveTarget(const std::string& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!attributesOf(path, data) || (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-        return path;
-    }
-    const OpenFile link = owned(CreateFileW(
-        apiPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!link.isOpen()) {
-        fail(path, "cannot follow the symbolic link", lastError());
-    }
-    const HANDLE handle = handleOf(link);
-    std::wstring final(MAX_PATH, L'\0');
-    DWORD length = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
-                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length >= final.size()) {
-        final.assign(length + 1, L'\0');
-        length = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
-                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    }
-    const Reason reason = lastError();
-    if (length == 0 || length >= final.size()) {
-        fail(path, "cannot follow the symbolic link", reason);
-    }
-    final.resize(length);
-    return withoutLongPrefix(final);
-}
-
 // Whether another program holds `path` open in a way that keeps it from being replaced: a
 // handle that does not share deletion, which a rename over the file needs.
 bool heldByAnotherProgram(const std::string& path) {
@@ -185,38 +36,6 @@ bool heldByAnotherProgram(const std::string& path) {
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     return !file.isOpen() && GetLastError() == ERROR_SHARING_VIOLATION;
-}
-
-// Whether `path` names a device rather than a file: a last component that Windows keeps for a
-// device whatever its folder and extension (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, CONIN$,
-// CONOUT$), or a path in the \\.\ device namespace other than a file on a drive. The \\?\ form
-// takes names as they stand, so it names no device by name.
-bool namesDevice(const std::string& path) {
-    const auto separatorAt = [&](std::size_t i) { return i < path.size() && isSeparator(path[i]); };
-    if (path.size() >= 4 && separatorAt(0) && separatorAt(1) && separatorAt(3)) {
-        if (path[2] == '?') {
-            return false;
-        }
-        if (path[2] == '.') {
-            const bool driveFile = path.size() > 7 &&
-                                   std::isalpha(static_cast<unsigned char>(path[4])) != 0 &&
-                                   path[5] == ':' && separatorAt(6);
-            return !driveFile;
-        }
-    }
-    std::string stem = foldedCase(baseName(path));
-    stem = stem.substr(0, stem.find('.'));
-    while (!stem.empty() && stem.back() == ' ') {
-        stem.pop_back();
-    }
-    static const char* const kDeviceNames[] = {"con", "prn", "aux", "nul", "conin$", "conout$"};
-    for (const char* name : kDeviceNames) {
-        if (stem == name) {
-            return true;
-        }
-    }
-    return stem.size() == 4 && (stem.rfind("com", 0) == 0 || stem.rfind("lpt", 0) == 0) &&
-           stem[3] >= '1' && stem[3] <= '9';
 }
 
 // Refuses an open handle that is no file on a disk: a pipe, a console or another device.
@@ -269,8 +88,8 @@ void OpenFile::close() {
     }
 }
 
-std::size_t FileLayer::readFile(const std::string& path, OpenMode mode, std::uint8_t* buffer,
-                                std::size_t limit, std::uint64_t* fileSize) {
+std::size_t FileLayer::readOnce(const std::string& path, OpenMode mode, std::uint8_t* buffer,
+                                std::size_t limit, std::uint64_t* fileSize, FileIdentity* opened) {
     const bool writable = mode == OpenMode::ReadWrite;
     const char* openWhat =
         writable ? "cannot open for reading and writing" : "cannot open for reading";
@@ -342,6 +161,11 @@ std::size_t FileLayer::readFile(const std::string& path, OpenMode mode, std::uin
         }
         total += n;
     }
+    if (opened != nullptr) {
+        if (!identityOfHandle(handle, *opened)) {
+            fail(path, "cannot find its length", lastError());
+        }
+    }
     Reason reason;
     if (closeFails(reinterpret_cast<HANDLE>(file.release()), stepFails(), reason)) {
         fail(path, "cannot close", reason);
@@ -349,7 +173,8 @@ std::size_t FileLayer::readFile(const std::string& path, OpenMode mode, std::uin
     return total;
 }
 
-void FileLayer::stageFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+void FileLayer::stageFile(const std::string& path, const std::uint8_t* data, std::size_t size,
+                          const FileIdentity* expected) {
     if (namesDevice(path)) {
         refuseNotAFile(path, NotAFile::DeviceName);
     }
@@ -396,7 +221,10 @@ void FileLayer::stageFile(const std::string& path, const std::uint8_t* data, std
     if (handle == INVALID_HANDLE_VALUE) {
         fail(path, "cannot create a temporary file in its folder", createReason);
     }
-    StagedFile staged{path, target, temp, owned(handle)};
+    StagedFile staged{path, target, temp, owned(handle), std::nullopt};
+    if (expected != nullptr) {
+        staged.expected = *expected;
+    }
     record(FileEvent::Kind::Create, temp);
 
     // Removes the temporary file and reports the failed step.

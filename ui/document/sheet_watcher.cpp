@@ -7,14 +7,19 @@ namespace ui {
 SheetWatcher::SheetWatcher(QObject* parent) : QObject(parent) {
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMilliseconds);
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_settle, [this] { m_settle.start(); });
+    m_clock.start();
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { changeSeen(); });
     // The folder tells of a file that was removed and made anew, which the file watch misses.
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_settle,
-            [this] { m_settle.start(); });
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { changeSeen(); });
     connect(&m_settle, &QTimer::timeout, this, [this] {
+        m_deadline.reported();
         rearm();
         emit changed();
     });
+}
+
+void SheetWatcher::changeSeen() {
+    m_settle.start(m_deadline.changeSeen(m_clock.elapsed()));
 }
 
 void SheetWatcher::watch(const QString& path) {

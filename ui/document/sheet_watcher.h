@@ -1,23 +1,29 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
+#include "ui/document/settle_deadline.h"
+
 namespace ui {
 
 // Watches one file, and its folder, for changes made on disk. A burst of changes (a program
 // that truncates and writes, or writes a new file and renames it over the old) is reported once,
-// after it has settled, as changed(). A file replaced by a rename is a new file to the system,
-// so the watch is armed again after every report and whenever the owner says it replaced the
-// file itself.
+// after it has settled, as changed(), or at the latest kLongestWaitMilliseconds after the first
+// change of the burst, so that a file saved over and over still shows as it is. A file replaced by
+// a rename is a new file to the system, so the watch is armed again after every report and whenever
+// the owner says it replaced the file itself.
 class SheetWatcher : public QObject {
     Q_OBJECT
 
 public:
     // How long the file must stay quiet before a change is reported.
     static constexpr int kSettleMilliseconds = 100;
+    // How long a change waits at most for the file to settle before it is reported.
+    static constexpr int kLongestWaitMilliseconds = 500;
 
     explicit SheetWatcher(QObject* parent = nullptr);
 
@@ -33,7 +39,12 @@ signals:
 
 private:
     QFileSystemWatcher m_watcher;
+    // Starts the settle timer for a change seen now.
+    void changeSeen();
+
     QTimer m_settle;
+    QElapsedTimer m_clock;
+    SettleDeadline m_deadline{kSettleMilliseconds, kLongestWaitMilliseconds};
     QString m_path;
 };
 
