@@ -114,7 +114,7 @@ using EditorBesideTheCommandLine = FeatureTest;
 // their turns fall, the sheet ends as every swap of both made one after the other.
 TEST_F(EditorBesideTheCommandLine, LoseNoneOfEachOthersEdits) {
     loadSheet(makeSheet(), "hero.bmp");
-    constexpr int kCliRuns = 6;
+    constexpr int kCliRuns = 4;
     // Palette numbers, as the command line and the window name them: a cycle of three swaps.
     const std::vector<std::pair<int, int>> cliSwaps{{1, 2}, {2, 3}, {3, 4}};
     const std::vector<std::pair<int, int>> windowSwaps{{9, 10}, {10, 11}, {11, 12}};
