@@ -147,11 +147,16 @@ void printText(std::ostream& out, const std::string& path, const sheet::SpreadRe
     const char* things = r.kind == sheet::SpreadKind::Costumes ? "costumes" : "looks";
     std::string ramps;
     for (const sheet::Ramp& ramp : r.ramps) {
-        ramps += (ramps.empty() ? "" : " ") + std::string("[");
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal joined
+        // to a temporary string.
+        ramps += ramps.empty() ? "[" : " [";
         for (std::size_t i = 0; i < ramp.size(); ++i) {
-            ramps += (i == 0 ? "" : ",") + std::to_string(ramp[i]);
+            if (i != 0) {
+                ramps += ',';
+            }
+            ramps += std::to_string(ramp[i]);
         }
-        ramps += "]";
+        ramps += ']';
     }
     out << path << ": " << things << " " << describeNumbers(r.into) << " spread from palette "
         << r.from << " (ramps " << (ramps.empty() ? "none" : ramps) << ", lightness "

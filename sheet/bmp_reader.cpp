@@ -205,7 +205,8 @@ private:
             for (std::size_t x = 0; x < kRowBytes; ++x) {
                 const unsigned shift =
                     kBitsPerPixel - bits * (1 + static_cast<unsigned>(x % perByte));
-                to[x] = static_cast<std::uint8_t>(from[x / perByte] >> shift & mask);
+                to[x] = static_cast<std::uint8_t>(
+                    static_cast<unsigned>(from[x / perByte]) >> shift & mask);
             }
         }
     }

@@ -48,16 +48,19 @@ Vector times(const double (&m)[3][3], const Vector& v) {
             m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2]};
 }
 
+// The linear value of an sRGB-encoded one (0-1): the transfer curve, straight below the knee.
+double linearOfEncoded(double encoded) {
+    return encoded <= kEncodedKnee
+               ? encoded / kLinearSlope
+               : portable::pow((encoded + kCurveOffset) / (1.0 + kCurveOffset), kCurveGamma);
+}
+
 // The 256 linear values of the 8-bit channel values, computed once.
 const std::array<double, 256>& linearTable() {
     static const std::array<double, 256> table = [] {
         std::array<double, 256> t{};
         for (std::size_t i = 0; i < t.size(); ++i) {
-            const double encoded = static_cast<double>(i) / kMaxChannel;
-            t[i] =
-                encoded <= kEncodedKnee
-                    ? encoded / kLinearSlope
-                    : portable::pow((encoded + kCurveOffset) / (1.0 + kCurveOffset), kCurveGamma);
+            t[i] = linearOfEncoded(static_cast<double>(i) / kMaxChannel);
         }
         return t;
     }();
@@ -70,11 +73,7 @@ const std::array<double, 255>& roundingThresholds() {
     static const std::array<double, 255> table = [] {
         std::array<double, 255> t{};
         for (std::size_t i = 0; i < t.size(); ++i) {
-            const double encoded = (static_cast<double>(i) + 0.5) / kMaxChannel;
-            t[i] =
-                encoded <= kEncodedKnee
-                    ? encoded / kLinearSlope
-                    : portable::pow((encoded + kCurveOffset) / (1.0 + kCurveOffset), kCurveGamma);
+            t[i] = linearOfEncoded((static_cast<double>(i) + 0.5) / kMaxChannel);
         }
         return t;
     }();

@@ -29,8 +29,7 @@ class SettleDeadlineTest : public testing::TestWithParam<SaveStream> {};
 // Plays the saves on a clock of its own, firing the watcher's timer whenever it falls due before
 // the next save, and gives the moments the view was reloaded.
 std::vector<std::int64_t> reloadsOf(const SaveStream& stream, std::vector<std::int64_t>& saves) {
-    ui::SettleDeadline deadline(ui::SheetWatcher::kSettleMilliseconds,
-                                ui::SheetWatcher::kLongestWaitMilliseconds);
+    ui::SettleDeadline deadline(ui::SheetWatcher::kTimes);
     std::vector<std::int64_t> reloads;
     std::int64_t due = -1;
     for (int i = 0; i < stream.saves; ++i) {
@@ -53,12 +52,12 @@ TEST_P(SettleDeadlineTest, EverySaveIsShownWithinTheLongestWait) {
         bool shown = false;
         for (const std::int64_t reload : reloads) {
             shown = shown ||
-                    (reload >= save && reload - save <= ui::SheetWatcher::kLongestWaitMilliseconds);
+                    (reload >= save && reload - save <= ui::SheetWatcher::kTimes.longestWaitMs);
         }
         EXPECT_TRUE(shown) << "the save at " << save << " ms";
     }
     // The last save is shown once the file settled after it, or sooner, never later.
-    EXPECT_LE(reloads.back() - saves.back(), ui::SheetWatcher::kSettleMilliseconds);
+    EXPECT_LE(reloads.back() - saves.back(), ui::SheetWatcher::kTimes.settleMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, SettleDeadlineTest,
@@ -71,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Streams, SettleDeadlineTest,
                          });
 
 TEST(SettleDeadline, ALoneChangeWaitsForTheFileToSettleAndABurstNoLongerThanTheLongestWait) {
-    ui::SettleDeadline deadline(100, 500);
+    ui::SettleDeadline deadline({.settleMs = 100, .longestWaitMs = 500});
     EXPECT_EQ(deadline.changeSeen(1000), 100);
     EXPECT_EQ(deadline.changeSeen(1090), 100);
     EXPECT_EQ(deadline.changeSeen(1450), 50);

@@ -195,6 +195,22 @@ std::size_t FileLayer::readFile(const std::string& path, OpenMode mode, std::uin
     refuseChangedMeanwhile(path);
 }
 
+void FileLayer::requireWritable(const std::string& path) const {
+    if (const auto block = whyNotWritable(path)) {
+        refuseNotWritable(path, *block);
+    }
+}
+
+void FileLayer::acceptOpened(const std::string& path, OpenMode mode, std::uint64_t size,
+                             std::uint64_t* fileSize) const {
+    if (mode == OpenMode::ReadWrite) {
+        requireWritable(path);
+    }
+    if (fileSize != nullptr) {
+        *fileSize = size;
+    }
+}
+
 void FileLayer::replaceChecked(StagedFile& staged) {
     if (m_beforeReplace) {
         m_beforeReplace(staged.path);

@@ -220,6 +220,13 @@ private:
     // One read of readFile(); the open file's identity goes to `opened` after the read.
     std::size_t readOnce(const std::string& path, OpenMode mode, std::uint8_t* buffer,
                          std::size_t limit, std::uint64_t* fileSize, FileIdentity* opened);
+    // Throws SheetError NotWritable with whyNotWritable()'s reason and way out when the file at
+    // `path` cannot be replaced.
+    void requireWritable(const std::string& path) const;
+    // The last check of a file readOnce() has open, before its bytes are read: in ReadWrite mode
+    // one that cannot be written is refused; its length `size` goes to `fileSize` when given.
+    void acceptOpened(const std::string& path, OpenMode mode, std::uint64_t size,
+                      std::uint64_t* fileSize) const;
     // The identity of the file `path` names, links followed; nothing when there is none.
     std::optional<FileIdentity> identityAt(const std::string& path) const;
     // Renames a flushed staged file into place once its target is still what it expected.

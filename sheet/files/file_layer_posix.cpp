@@ -165,9 +165,7 @@ std::size_t FileLayer::readOnce(const std::string& path, OpenMode mode, std::uin
         // writable would not be enough.
         if (writable && (error == EACCES || error == EPERM || error == EROFS) &&
             faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0) {
-            if (const auto block = whyNotWritable(path)) {
-                refuseNotWritable(path, *block);
-            }
+            requireWritable(path);
         }
         fail(path, writable ? "cannot open for reading and writing" : "cannot open for reading",
              error);
@@ -187,14 +185,7 @@ std::size_t FileLayer::readOnce(const std::string& path, OpenMode mode, std::uin
     }
     // A privileged process may open for writing what no one may write; it is refused all the
     // same, as are files whose folder cannot take the new file.
-    if (writable) {
-        if (const auto block = whyNotWritable(path)) {
-            refuseNotWritable(path, *block);
-        }
-    }
-    if (fileSize != nullptr) {
-        *fileSize = static_cast<std::uint64_t>(st.st_size);
-    }
+    acceptOpened(path, mode, static_cast<std::uint64_t>(st.st_size), fileSize);
     std::size_t total = 0;
     while (total < limit) {
         const ssize_t n = stepFails() ? -1 : read(fd, buffer + total, limit - total);
@@ -233,9 +224,7 @@ void FileLayer::stageFile(const std::string& path, const std::uint8_t* data, std
         requireFileOrFolder(path, old.st_mode);
     }
     // The rename needs only the folder's permission; the file's own must allow writing too.
-    if (const auto block = whyNotWritable(path)) {
-        refuseNotWritable(path, *block);
-    }
+    requireWritable(path);
 
     std::string temp;
     int fd = -1;

@@ -116,9 +116,7 @@ std::size_t FileLayer::readOnce(const std::string& path, OpenMode mode, std::uin
         }
         if (writable &&
             (reason.windows == ERROR_ACCESS_DENIED || reason.windows == ERROR_WRITE_PROTECT)) {
-            if (const auto block = whyNotWritable(path)) {
-                refuseNotWritable(path, *block);
-            }
+            requireWritable(path);
         }
         fail(path, openWhat, reason);
     }
@@ -138,14 +136,9 @@ std::size_t FileLayer::readOnce(const std::string& path, OpenMode mode, std::uin
     // Where the system lets a read-only file open for writing all the same (an administrator on
     // some file systems, Wine for root), it is refused as it is elsewhere, and so is a file whose
     // folder cannot take the new file.
-    if (writable) {
-        if (const auto block = whyNotWritable(path)) {
-            refuseNotWritable(path, *block);
-        }
-    }
-    if (fileSize != nullptr) {
-        *fileSize = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    }
+    acceptOpened(path, mode,
+                 (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
+                 fileSize);
     std::size_t total = 0;
     while (total < limit) {
         if (stepFails()) {
@@ -189,9 +182,7 @@ void FileLayer::stageFile(const std::string& path, const std::uint8_t* data, std
     }
     // A rename may replace a read-only file; the attribute is refused here as a file without
     // write permission is on POSIX systems.
-    if (const auto block = whyNotWritable(path)) {
-        refuseNotWritable(path, *block);
-    }
+    requireWritable(path);
     // Checked before anything is written, so that nothing is left to undo.
     if (replacing && heldByAnotherProgram(target)) {
         fail(path, "cannot replace the file", Reason{true, 0, ERROR_SHARING_VIOLATION});

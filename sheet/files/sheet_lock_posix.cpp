@@ -49,12 +49,12 @@ bool ownFolder(const std::string& folder) {
 std::string lockFolder(const std::string& path) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && runtime[0] == '/') {
-        const std::string folder = joinPath(runtime, "sheetpal");
+        std::string folder = joinPath(runtime, "sheetpal");
         if (ownFolder(folder)) {
             return folder;
         }
     }
-    const std::string folder = "/tmp/sheetpal-" + std::to_string(geteuid());
+    std::string folder = "/tmp/sheetpal-" + std::to_string(geteuid());
     if (!ownFolder(folder)) {
         failLock(path, folder + " (a folder of yours that only you may write in)", errno);
     }

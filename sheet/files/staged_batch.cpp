@@ -55,6 +55,7 @@ void StagedBatch::add(const std::string& path, const std::function<void()>& step
 void StagedBatch::lockGroup(const std::vector<std::string>& paths, const LockRefusal& refused) {
     commit();
     std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(paths.size());
     for (const std::string& path : paths) {
         keyed.emplace_back(m_files.lockKey(path), path);
     }

@@ -31,18 +31,18 @@ RampColour rampColourOf(Rgb rgb) {
 }
 
 bool keepsLightness(const RampColour& colour, Rgb moved, const RampMove& move, LightnessRule rule) {
-    const double target = colour.lch.lightness + move.lightnessOffset;
+    const double target = colour.lch.lightness + move.lightnessDelta;
     return std::fabs(oklabOf(moved).lightness - target) <= allowedLightness(rule);
 }
 
 std::optional<Rgb> movedColour(const RampColour& colour, const RampMove& move, LightnessRule rule) {
-    if (move.isIdentity()) {
+    if (move == RampMove{}) {
         return colour.rgb;
     }
     Oklch lch = colour.lch;
     lch.hue = std::fmod(lch.hue + move.hueDegrees + kFullTurn, kFullTurn);
     lch.chroma *= move.chromaScale;
-    lch.lightness += move.lightnessOffset;
+    lch.lightness += move.lightnessDelta;
     const Rgb rounded = rgbOf(lch);
     if (keepsLightness(colour, rounded, move, rule)) {
         return rounded;

@@ -4,19 +4,15 @@
 
 #include "sheet/colour_space.h"
 #include "sheet/palette_file.h"
+#include "sheet/palette_shift.h"
 #include "sheet/spread/spread_request.h"
 
-// How one ramp moves in one costume: its hue turned, its chroma scaled and, under the lightness
-// rule shift, its lightness offset; and the 8-bit colour that this makes of one of its colours.
+// How one ramp moves in one costume, and the 8-bit colour that this makes of one of its colours.
 namespace sheet {
 
-struct RampMove {
-    double hueDegrees = 0;
-    double chromaScale = 1;
-    double lightnessOffset = 0;
-
-    bool isIdentity() const { return hueDegrees == 0 && chromaScale == 1 && lightnessOffset == 0; }
-};
+// A ramp moves as a palette shift moves its colours: its hue turned, its chroma scaled and,
+// under the lightness rule shift, its lightness offset.
+using RampMove = PaletteShift;
 
 // One colour of a ramp: its 8-bit value and its OKLCH.
 struct RampColour {

@@ -124,7 +124,7 @@ private:
         // The grid is rounded towards zero inside the limits, so that no colour leaves 0-1.
         const double low = std::ceil(lowOffset(g) * kLightnessGrid) / kLightnessGrid;
         const double high = std::floor(highOffset(g) * kLightnessGrid) / kLightnessGrid;
-        move.lightnessOffset = std::clamp(onGrid(move.lightnessOffset, kLightnessGrid), low, high);
+        move.lightnessDelta = std::clamp(onGrid(move.lightnessDelta, kLightnessGrid), low, high);
         return move;
     }
 
@@ -185,7 +185,7 @@ private:
         RampMove move;
         move.hueDegrees = m_random.uniform(0.0, kFullTurn);
         move.chromaScale = m_random.uniform(kMinChromaScale, kMaxChromaScale);
-        move.lightnessOffset = m_random.uniform(lowOffset(g), highOffset(g));
+        move.lightnessDelta = m_random.uniform(lowOffset(g), highOffset(g));
         return limited(g, move);
     }
 
@@ -274,7 +274,7 @@ private:
                     move.chromaScale +=
                         m_random.normal() * narrowed(kChromaStepStart, kChromaStepEnd, progress);
                 } else {
-                    move.lightnessOffset +=
+                    move.lightnessDelta +=
                         m_random.normal() *
                         narrowed(kLightnessStepStart, kLightnessStepEnd, progress);
                 }

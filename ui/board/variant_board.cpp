@@ -34,6 +34,7 @@
 #include "ui/board/variant_kinds.h"
 #include "ui/board/variant_tile.h"
 #include "ui/document/loaded_sheet.h"
+#include "ui/document/picture_zoom.h"
 #include "ui/document/sheet_preview.h"
 #include "ui/editor/editor_context.h"
 #include "ui/editor/window_placement.h"
@@ -83,7 +84,7 @@ const VariantBoard::Slots& VariantBoard::slotsOf(sheet::VariantKind kind) const 
 }
 
 void VariantBoard::setZoom(int zoom) {
-    zoom = std::clamp(zoom, VariantTile::kMinZoom, VariantTile::kMaxZoom);
+    zoom = pictureZoomOf(zoom);
     if (zoom == m_zoom) {
         return;
     }

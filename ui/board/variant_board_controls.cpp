@@ -17,6 +17,7 @@
 
 #include "ui/board/variant_kinds.h"
 #include "ui/board/variant_tile.h"
+#include "ui/document/picture_zoom.h"
 #include "ui/editor/editor_context.h"
 
 namespace ui {
@@ -200,7 +201,7 @@ void VariantBoard::createActions() {
     }
     connect(zoomIn, &QAction::triggered, this, [this] { setZoom(m_zoom + 1); });
     connect(zoomOut, &QAction::triggered, this, [this] { setZoom(m_zoom - 1); });
-    connect(actualSize, &QAction::triggered, this, [this] { setZoom(VariantTile::kMinZoom); });
+    connect(actualSize, &QAction::triggered, this, [this] { setZoom(kMinPictureZoom); });
 }
 
 }  // namespace ui

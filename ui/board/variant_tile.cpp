@@ -9,6 +9,10 @@ namespace ui {
 
 namespace {
 
+// The zoom from which the grid between picture pixels is drawn.
+constexpr int kGridZoom = 4;
+// The width of the frame around the picture, where the mark is drawn.
+constexpr int kFrame = 3;
 // The mark of a tile that looks like another, and the grid's lines between picture pixels.
 constexpr QRgb kMarkColour = qRgb(0xE0, 0x30, 0x20);
 constexpr QRgb kGridColour = qRgb(0x40, 0x40, 0x40);
@@ -55,7 +59,7 @@ QRect VariantTile::shownRegion() const {
 }
 
 void VariantTile::setZoom(int zoom) {
-    zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    zoom = pictureZoomOf(zoom);
     if (zoom != m_zoom) {
         m_zoom = zoom;
         updateGeometry();

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <optional>
 
+#include "ui/document/picture_zoom.h"
+
 class QMouseEvent;
 class QPaintEvent;
 
@@ -13,19 +15,12 @@ namespace ui {
 
 // One tile of the variant board: a region of a variant's picture at a whole-number zoom, with
 // nearest-neighbour sampling at every display scale (each device pixel one picture pixel's
-// colour), a pixel grid from kGridZoom, and a frame that marks it when it looks like another.
+// colour), a pixel grid from zoom 4 on, and a frame that marks it when it looks like another.
 // Dragging a rectangle over it asks for that region.
 class VariantTile : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kMinZoom = 1;
-    static constexpr int kMaxZoom = 8;
-    // The zoom from which the grid between picture pixels is drawn.
-    static constexpr int kGridZoom = 4;
-    // The width of the frame around the picture, where the mark is drawn.
-    static constexpr int kFrame = 3;
-
     explicit VariantTile(QWidget* parent);
 
     // Shows `picture` (any format; an indexed one is converted once, when first drawn).
@@ -35,6 +30,7 @@ public:
     void setRegion(const QRect& region);
     // The part shown, limited to the picture.
     QRect shownRegion() const;
+    // Each picture pixel covers `zoom` x `zoom` pixels of the tile (limited to the picture zooms).
     void setZoom(int zoom);
     int zoom() const { return m_zoom; }
     void setMarked(bool marked);
@@ -67,7 +63,7 @@ private:
     // rather than for every tile at every change, so that tiles out of sight cost nothing.
     QImage m_shown;
     QRect m_region;
-    int m_zoom = kMinZoom;
+    int m_zoom = kMinPictureZoom;
     bool m_marked = false;
     std::optional<QPoint> m_dragStart;
     QPoint m_dragEnd;

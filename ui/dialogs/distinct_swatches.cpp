@@ -11,10 +11,8 @@ namespace ui {
 namespace {
 
 constexpr int kSwatchSize = 24;
-constexpr int kSwatchRow = 0;
-constexpr int kNumberRow = 1;
-constexpr int kKeepRow = 2;
-constexpr int kMarkRow = 3;
+// The grid's rows, top to bottom, one column for each colour.
+enum GridRow : int { kSwatchRow, kNumberRow, kKeepRow, kMarkRow };
 // The ramps' bars take these colours in turn, bright enough for white numbers.
 constexpr std::array<const char*, 6> kRampColours = {"#c0392b", "#2468b4", "#218c4a",
                                                      "#8e44ad", "#b8860b", "#16808a"};

@@ -14,8 +14,19 @@ namespace ui {
 
 namespace {
 
+// What a slider ranges over, in its steps, and where it starts.
+struct SliderSteps {
+    int low;
+    int high;
+    int start;
+};
+
+// The slider steps: one degree of hue, one hundredth of chroma scale and of lightness; each
+// starts at no change.
+constexpr SliderSteps kHueDegrees{-180, 180, 0};
+constexpr SliderSteps kChromaPercent{0, 300, 100};
+constexpr SliderSteps kLightnessHundredths{-100, 100, 0};
 constexpr double kPercent = 100.0;
-constexpr int kChromaPercentUnchanged = 100;
 
 QSpinBox* makeBox(QWidget* parent, const char* name, int low, int high, int value) {
     auto* box = new QSpinBox(parent);
@@ -25,11 +36,11 @@ QSpinBox* makeBox(QWidget* parent, const char* name, int low, int high, int valu
     return box;
 }
 
-QSlider* makeSlider(QWidget* parent, const char* name, int low, int high, int value) {
+QSlider* makeSlider(QWidget* parent, const char* name, SliderSteps steps) {
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setObjectName(QString::fromLatin1(name));
-    slider->setRange(low, high);
-    slider->setValue(value);
+    slider->setRange(steps.low, steps.high);
+    slider->setValue(steps.start);
     return slider;
 }
 
@@ -56,10 +67,9 @@ VariantDialog::VariantDialog(sheet::PaletteIndex source, QWidget* parent)
                       sheet::kDefaultFirstShiftedEntry)),
       m_last(makeBox(this, "lastEntry", 0, sheet::kColoursPerPalette - 1,
                      sheet::kDefaultLastShiftedEntry)),
-      m_hue(makeSlider(this, "hue", -kHueRange, kHueRange, 0)),
-      m_chroma(makeSlider(this, "chroma", 0, kChromaPercentMax, kChromaPercentUnchanged)),
-      m_lightness(
-          makeSlider(this, "lightness", -kLightnessHundredthsRange, kLightnessHundredthsRange, 0)),
+      m_hue(makeSlider(this, "hue", kHueDegrees)),
+      m_chroma(makeSlider(this, "chroma", kChromaPercent)),
+      m_lightness(makeSlider(this, "lightness", kLightnessHundredths)),
       m_hueValue(new QLabel(this)),
       m_chromaValue(new QLabel(this)),
       m_lightnessValue(new QLabel(this)) {

@@ -17,11 +17,6 @@ class VariantDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // The slider steps: one degree of hue, one hundredth of chroma scale and of lightness.
-    static constexpr int kHueRange = 180;
-    static constexpr int kChromaPercentMax = 300;
-    static constexpr int kLightnessHundredthsRange = 100;
-
     // `source` is the palette the variant is made from; it is also the target at first.
     explicit VariantDialog(sheet::PaletteIndex source, QWidget* parent = nullptr);
 

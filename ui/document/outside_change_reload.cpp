@@ -68,6 +68,12 @@ QString OutsideChangeReload::watchedPath() const {
     return m_watcher->path();
 }
 
+void OutsideChangeReload::takeSaveNow() {
+    // The save put a new file in the sheet's place: the watch follows it.
+    m_watcher->rearm();
+    checkOutsideChange();
+}
+
 void OutsideChangeReload::checkOutsideChange() {
     const LoadedSheet& document = m_context.document;
     const std::string path = m_context.state.SheetPath;

@@ -51,6 +51,10 @@ public:
 
     void setOrderQuestion(OrderQuestion question) { m_orderQuestion = std::move(question); }
 
+    // Takes the file as it stands now, at once, as the watch would once it settled: for a save
+    // another program made while an edit of this window was being written.
+    void takeSaveNow();
+
     // The file being watched; empty before the first load.
     QString watchedPath() const;
 

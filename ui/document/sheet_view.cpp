@@ -2,7 +2,6 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <algorithm>
 
 namespace ui {
 
@@ -17,7 +16,7 @@ void SheetView::setPicture(const QImage& picture) {
 }
 
 void SheetView::setScale(int scale) {
-    scale = std::clamp(scale, kMinScale, kMaxScale);
+    scale = pictureZoomOf(scale);
     if (scale != m_scale) {
         m_scale = scale;
         updateGeometry();

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include "ui/document/picture_zoom.h"
+
 class QPaintEvent;
 
 namespace ui {
@@ -16,16 +18,14 @@ class SheetView : public QLabel {
     Q_OBJECT
 
 public:
-    static constexpr int kMinScale = 1;
-    static constexpr int kMaxScale = 8;
-
     explicit SheetView(QWidget* parent);
 
     // Shows `picture` in place of what was shown; a null picture shows nothing.
     void setPicture(const QImage& picture);
     const QImage& picture() const { return m_picture; }
 
-    // Each picture pixel covers `scale` x `scale` pixels of the view (1-8).
+    // Each picture pixel covers `scale` x `scale` pixels of the view (limited to the picture
+    // zooms).
     void setScale(int scale);
     int scale() const { return m_scale; }
 
@@ -41,7 +41,7 @@ private:
     QImage m_picture;
     // The picture as the screen takes it, made once per picture rather than at every paint.
     QPixmap m_shown;
-    int m_scale = kMinScale;
+    int m_scale = kMinPictureZoom;
 };
 
 }  // namespace ui

@@ -6,7 +6,7 @@ namespace ui {
 
 SheetWatcher::SheetWatcher(QObject* parent) : QObject(parent) {
     m_settle.setSingleShot(true);
-    m_settle.setInterval(kSettleMilliseconds);
+    m_settle.setInterval(kTimes.settleMs);
     m_clock.start();
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { changeSeen(); });
     // The folder tells of a file that was removed and made anew, which the file watch misses.

@@ -12,7 +12,7 @@ namespace ui {
 
 // Watches one file, and its folder, for changes made on disk. A burst of changes (a program
 // that truncates and writes, or writes a new file and renames it over the old) is reported once,
-// after it has settled, as changed(), or at the latest kLongestWaitMilliseconds after the first
+// after it has settled, as changed(), or at the latest the longest wait after the first
 // change of the burst, so that a file saved over and over still shows as it is. A file replaced by
 // a rename is a new file to the system, so the watch is armed again after every report and whenever
 // the owner says it replaced the file itself.
@@ -20,10 +20,9 @@ class SheetWatcher : public QObject {
     Q_OBJECT
 
 public:
-    // How long the file must stay quiet before a change is reported.
-    static constexpr int kSettleMilliseconds = 100;
-    // How long a change waits at most for the file to settle before it is reported.
-    static constexpr int kLongestWaitMilliseconds = 500;
+    // The file must stay quiet for 100 ms before a change is reported, and a change waits at most
+    // 500 ms for it to settle.
+    static constexpr SettleTimes kTimes{.settleMs = 100, .longestWaitMs = 500};
 
     explicit SheetWatcher(QObject* parent = nullptr);
 
@@ -44,7 +43,7 @@ private:
 
     QTimer m_settle;
     QElapsedTimer m_clock;
-    SettleDeadline m_deadline{kSettleMilliseconds, kLongestWaitMilliseconds};
+    SettleDeadline m_deadline{kTimes};
     QString m_path;
 };
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "ui/document/loaded_sheet.h"
+#include "ui/editor/window_action.h"
 
 namespace ui {
 
@@ -23,12 +24,12 @@ QList<QKeySequence> keysFor(QKeySequence::StandardKey standard,
     return keys;
 }
 
-QAction* addAction(QWidget& window, const QString& text, const QList<QKeySequence>& keys,
-                   const HandlerRunner& run, const std::function<void()>& command) {
-    auto* action = new QAction(text, &window);
+// A window action with several keys, which runs `command` through the handler runner.
+QAction* addAction(QWidget& window, const char* name, const QString& text,
+                   const QList<QKeySequence>& keys, const HandlerRunner& run,
+                   const std::function<void()>& command) {
+    QAction* action = addWindowAction(window, name, text, {});
     action->setShortcuts(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    window.addAction(action);
     QObject::connect(action, &QAction::triggered, &window, [run, command] { run(command); });
     return action;
 }
@@ -38,16 +39,14 @@ QAction* addAction(QWidget& window, const QString& text, const QList<QKeySequenc
 UndoActions::UndoActions(EditorContext& context)
     : QObject(&context.window),
       m_context(context),
-      m_undoAction(addAction(context.window, tr("Undo"),
+      m_undoAction(addAction(context.window, "undoAction", tr("Undo"),
                              keysFor(QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}),
                              context.run, [this] { undo(); })),
       m_redoAction(
-          addAction(context.window, tr("Redo"),
+          addAction(context.window, "redoAction", tr("Redo"),
                     keysFor(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::Key_Y),
                                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}),
                     context.run, [this] { redo(); })) {
-    m_undoAction->setObjectName(QStringLiteral("undoAction"));
-    m_redoAction->setObjectName(QStringLiteral("redoAction"));
     // Every change of the document, a load among them, may change what can be undone.
     connect(&context.document, &LoadedSheet::changed, this, &UndoActions::updateEnabled);
     updateEnabled();

@@ -50,6 +50,18 @@ QString refusalText(sheet::FileLayer& files, const LoadedSheet& document,
                    "a sheet is loaded again (Load a spritesheet)")
             .arg(name);
     }
+    // The window names the file as it does elsewhere, by its name alone.
+    const QString name = QFileInfo(fromNativePath(refusal->path())).fileName();
+    if (refusal->kind() == sheet::SheetError::Kind::ChangedMeanwhile) {
+        // The window has taken the other program's save by now; the edit is the user's to redo.
+        return translated(
+                   "%1 was changed by another program while this edit was being written; "
+                   "nothing was written: make the edit again if you still want it.")
+            .arg(name);
+    }
+    if (refusal->kind() == sheet::SheetError::Kind::Busy) {
+        return translated("%1 is being changed by another Sheetpal; try again").arg(name);
+    }
     if (refusal->kind() == sheet::SheetError::Kind::NotASheet) {
         return message + notASheetWayOut(files, refusal->path());
     }

@@ -21,6 +21,7 @@
 #include "ui/document/foreign_sheet.h"
 #include "ui/document/load_notice.h"
 #include "ui/document/loaded_sheet.h"
+#include "ui/document/outside_change_reload.h"
 #include "ui/document/sheet_preview.h"
 #include "ui/document/sheet_view.h"
 #include "ui/document/undo_actions.h"
@@ -79,6 +80,7 @@ TForm1::TForm1(sheet::WorkingState& state, QWidget* parent)
 }
 
 TForm1::~TForm1() {
+    m_outsideChange = nullptr;
     // The features watch the window and its controls and hold the context: they go first, the
     // last made first, while the context and the controls they refer to are still here. Left to
     // QWidget's destructor, the window's close and its controls' ends would reach their event
@@ -137,6 +139,13 @@ void TForm1::runHandler(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
+        // Another program saved the sheet while an edit was being written: the window shows that
+        // save, as it shows any outside save, before it says the edit was not made.
+        const auto* refusal = dynamic_cast<const sheet::SheetError*>(&error);
+        if (refusal != nullptr && refusal->kind() == sheet::SheetError::Kind::ChangedMeanwhile &&
+            m_outsideChange != nullptr) {
+            m_outsideChange->takeSaveNow();
+        }
         // sheet::SheetError among them: its message names the file and the failure, and the
         // window adds its own way out where the core leaves that to it.
         reportError(m_document != nullptr ? refusalText(m_state.Files, *m_document, error)

@@ -25,6 +25,7 @@ namespace ui {
 
 class ForeignSheet;
 class LoadNotice;
+class OutsideChangeReload;
 class LoadedSheet;
 class MenuRegistry;
 class SheetPreview;
@@ -156,6 +157,7 @@ private:
     ForeignSheet* m_foreignSheet = nullptr;
     UndoActions* m_undoActions = nullptr;
     LoadNotice* m_loadNotice = nullptr;
+    OutsideChangeReload* m_outsideChange = nullptr;
 };
 
 }  // namespace ui

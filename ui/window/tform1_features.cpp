@@ -53,7 +53,8 @@ void TForm1::createFeatures() {
     new PixelSwatchMark(context);
     new SheetDrop(context);
     new PaletteFileDrop(context);
-    new OutsideChangeReload(context, *m_undoActions, *m_foreignSheet, *m_loadNotice);
+    m_outsideChange =
+        new OutsideChangeReload(context, *m_undoActions, *m_foreignSheet, *m_loadNotice);
 
     // Each button's preview is the change its click writes.
     std::vector<ButtonPreview::Entry> previews;
