@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "ui/board/board_bar.h"
 #include "ui/board/variant_kinds.h"
 #include "ui/board/variant_tile.h"
 #include "ui/document/picture_zoom.h"
@@ -39,9 +40,10 @@ constexpr int kCaptionGap = 2;
 
 void VariantBoard::createControls() {
     auto* layout = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
+    auto* barArea = new BoardBar(this);
+    auto* bar = barArea->row();
     m_bar = bar;
-    layout->addLayout(bar);
+    layout->addWidget(barArea);
 
     bar->addWidget(new QLabel(tr("Vision:"), this));
     m_visionBox = new QComboBox(this);
