@@ -41,10 +41,9 @@ TEST_F(ControlTipsTest, EveryControlSaysWhatItDoesInASentence) {
               "Switch to palettes 2-10: puts every sprite pixel on palette 2 and the portrait "
               "block on palette 10, each keeping its colour number.");
     // The greyed-out buttons say where their job is done now.
-    EXPECT_TRUE(
-        control<QWidget>("standard")->toolTip().contains(QString::fromUtf8("Write release…")));
-    EXPECT_TRUE(control<QWidget>("standard")->toolTip().contains("sheetpal-cli release"));
-    EXPECT_TRUE(control<QWidget>("Custom")->toolTip().contains("sheetpal-cli demo"));
+    EXPECT_TRUE(words("standard").contains(QString::fromUtf8("Write release…")));
+    EXPECT_TRUE(words("standard").contains("sheetpal-cli release"));
+    EXPECT_TRUE(words("Custom").contains("sheetpal-cli demo"));
     EXPECT_FALSE(control<QWidget>("standard")->isEnabled());
 }
 
