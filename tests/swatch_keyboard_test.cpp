@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
 #include <string>
@@ -242,6 +243,37 @@ TEST_F(SwatchKeyboardTest, TheMenuKeyOpensTheFocusedPalettesMenuAndItsEntriesRun
     EXPECT_NE(onDisk(), before);
     EXPECT_EQ(feature<ui::UndoActions>().undoAction()->text(),
               "Undo Ramp in palette 10 from colour 0 to 2");
+}
+
+// The Menu key as X11 and Windows deliver it: the platform sends the window a context menu
+// event of its own, and Qt opens it where the focused control says its keyboard works, never at
+// the pointer or the panel's middle (palette 5 in Image2).
+TEST_F(SwatchKeyboardTest, ThePlatformsMenuKeyOpensTheFocusedCellsPalette) {
+    loadSheet(makeSheet(), "hero.bmp");
+    tabToSwatches();
+    // Cell 17: palette 2, colour 1.
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Right);
+    ASSERT_EQ(focusedCell("Image2"), 17);
+    m_pick = QString();
+    const QPoint pointer(30, 100);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, pointer, m_form->mapToGlobal(pointer));
+    QApplication::sendEvent(m_form->windowHandle(), &event);
+    ASSERT_EQ(m_menus.size(), 1);
+    EXPECT_TRUE(m_menus[0].startsWith(QString::fromUtf8("Export palette 2… | Import palette 2…")))
+        << m_menus[0].toStdString();
+    EXPECT_TRUE(m_windowMenus.isEmpty());
+
+    // In Image3, cell 120 is palette 16's.
+    press(Qt::Key_Tab);
+    for (int i = 0; i < 20; ++i) {
+        press(Qt::Key_Down);
+    }
+    QApplication::sendEvent(m_form->windowHandle(), &event);
+    ASSERT_EQ(m_menus.size(), 2);
+    EXPECT_TRUE(m_menus[1].startsWith(QString::fromUtf8("Export palette 16…")))
+        << m_menus[1].toStdString();
 }
 
 // The focused cell's dashes are the keyboard's: Tab and the arrows show them, a mouse press in

@@ -132,6 +132,13 @@ void SwatchPanel::setFocusCueShown(bool shown) {
     }
 }
 
+QVariant SwatchPanel::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImCursorRectangle && m_focused) {
+        return cellRect(*m_focused);
+    }
+    return QWidget::inputMethodQuery(query);
+}
+
 void SwatchPanel::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     // A click, or the window coming back, keeps the cue as it was left.

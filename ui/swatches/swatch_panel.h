@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QVariant>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -68,6 +69,10 @@ public:
     // is used. Tab and Shift+Tab into the panel show it, a mouse press in the panel hides it.
     void setFocusCueShown(bool shown);
     bool focusCueShown() const { return m_focusCue; }
+
+    // Where a keyboard's context menu opens: at the focused cell, as Qt asks a widget for the
+    // Menu key.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
     // The drawing surface as it stands.
     const QImage& surface() const { return m_surface; }
