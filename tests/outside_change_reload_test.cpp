@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QString>
 #include <QTest>
 #include <cerrno>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/cli_context.h"
+#include "sheet/sample_sheet.h"
 #include "tests/feature_fixture.h"
 #include "ui/document/loaded_sheet.h"
 #include "ui/document/outside_change_reload.h"
@@ -43,6 +47,30 @@ TEST_F(OutsideChangeReloadTest, AnOutsideRenameOverTheSheetReloadsToo) {
     writeBytes(temp, outside);
     std::filesystem::rename(temp, m_path);
     EXPECT_TRUE(eventually([&] { return shows(outside); }));
+}
+
+// Another program's palette copy changes colours, not their order, though every colour is still
+// somewhere in the table: one plain step, asked about nothing, that Ctrl+Z and Ctrl+Y go through.
+TEST_F(OutsideChangeReloadTest, AnotherProgramsPaletteCopyIsOnePlainStepWithNoQuestion) {
+    const Bytes sample = sheet::makeSampleSheet();
+    loadSheet(sample, "hero.bmp");
+    std::ostringstream out, err;
+    ASSERT_EQ(cli::runCli({"copy-palette", "3", "1", m_path}, out, err), 0) << err.str();
+    const Bytes copied = withPaletteCopied(sample, 2, 0);
+    ASSERT_EQ(onDisk(), copied);
+    ASSERT_TRUE(eventually([&] { return shows(copied); }));
+    EXPECT_TRUE(m_questions.isEmpty()) << m_questions.join("\n").toStdString();
+    auto& history = feature<ui::UndoActions>();
+    EXPECT_EQ(history.history().undoSteps(), 1u);
+    EXPECT_EQ(history.undoAction()->text(), "Undo Changed by another program");
+
+    undoKey();
+    EXPECT_EQ(onDisk(), sample);
+    EXPECT_TRUE(shows(sample));
+    keys(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(onDisk(), copied);
+    EXPECT_TRUE(shows(copied));
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
 }
 
 // A load reads its file once, before anything changes: when that read fails, the sheet loaded

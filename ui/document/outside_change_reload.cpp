@@ -6,10 +6,10 @@
 #include <optional>
 #include <utility>
 
+#include "sheet/colour_order.h"
 #include "sheet/edit_definitions.h"
 #include "sheet/sheet_error.h"
 #include "sheet/sheet_image.h"
-#include "ui/document/colour_order_change.h"
 #include "ui/document/foreign_sheet.h"
 #include "ui/document/load_notice.h"
 #include "ui/document/loaded_sheet.h"
@@ -115,7 +115,7 @@ void OutsideChangeReload::takeChange(sheet::SheetImage now) {
     const QString name = QFileInfo(fromNativePath(path)).fileName();
     if (now.isSheet()) {
         std::optional<std::vector<std::uint8_t>> ordered =
-            hadSheet ? backInSheetOrder(path, before, now.bytes) : std::nullopt;
+            hadSheet ? sheet::backInSheetOrder(path, before, now.bytes) : std::nullopt;
         OrderAnswer answer = OrderAnswer::KeepTheirs;
         if (ordered) {
             answer = m_orderQuestion(
