@@ -296,8 +296,9 @@ TEST_F(NetpbmRoundTripTest, ItsOrderIsPutBackInTheSheetsOrder) {
     EXPECT_NE(m_questions[0].indexOf("put its colours in an order of its own"), -1);
     ASSERT_TRUE(eventually([&] { return onDisk() == m_switched; }));
     EXPECT_TRUE(shows(m_switched));
-    // The palette switch, the outside change and the put-back.
+    // The palette switch, the outside change and the put-back, named by what it did.
     ASSERT_EQ(undo().history().undoSteps(), 3u);
+    EXPECT_EQ(undo().undoAction()->text(), "Undo Put back in Sheetpal's order");
     undoKey();
     EXPECT_EQ(onDisk(), m_netpbm);
     EXPECT_TRUE(shows(m_netpbm));

@@ -77,8 +77,8 @@ void LoadedSheet::takeOutsideChange(sheet::SheetImage image) {
     m_core.takeOutsideChange(std::move(image), sheet::edits::kOutsideChangeLabel);
 }
 
-void LoadedSheet::rewrite(std::vector<std::uint8_t> after) {
-    m_core.rewrite(std::move(after), sheet::edits::kRewriteLabel);
+void LoadedSheet::rewrite(std::vector<std::uint8_t> after, const char* label) {
+    m_core.rewrite(std::move(after), label);
 }
 
 void LoadedSheet::sheetChanged(const sheet::SheetChange& change) {

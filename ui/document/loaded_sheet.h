@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sheet/edit_definitions.h"
 #include "sheet/entry_counts.h"
 #include "sheet/named_edit.h"
 #include "sheet/sheet_document.h"
@@ -59,8 +60,9 @@ public:
     void takeOutsideChange(sheet::SheetImage image);
     // Applies `edit` to the loaded Sheet through the core document; see SheetDocument::apply().
     void apply(const sheet::NamedEdit& edit) { m_core.apply(edit); }
-    // Rewrites the loaded file as `after`, a standard Sheet: one step of the history.
-    void rewrite(std::vector<std::uint8_t> after);
+    // Rewrites the loaded file as `after`, a standard Sheet: one step of the history, named
+    // `label` (a rewrite as a standard sheet unless said otherwise).
+    void rewrite(std::vector<std::uint8_t> after, const char* label = sheet::edits::kRewriteLabel);
 
     // The core document: its history, undo and redo.
     sheet::SheetDocument& core() { return m_core; }

@@ -25,7 +25,7 @@ OutsideChangeReload::OrderAnswer OutsideChangeReload::askOrderInBox(QWidget& win
     using Answer = OutsideChangeReload::OrderAnswer;
     QMessageBox box(QMessageBox::Question, window.windowTitle(), question, QMessageBox::NoButton,
                     &window);
-    QPushButton* putBack = box.addButton(OutsideChangeReload::tr("Put back in Sheetpal's order"),
+    QPushButton* putBack = box.addButton(OutsideChangeReload::tr(sheet::edits::kPutBackOrderLabel),
                                          QMessageBox::AcceptRole);
     QPushButton* keep =
         box.addButton(OutsideChangeReload::tr("Keep this order"), QMessageBox::ApplyRole);
@@ -129,7 +129,7 @@ void OutsideChangeReload::takeChange(sheet::SheetImage now) {
         }
         accept(std::move(now));
         if (answer == OrderAnswer::PutBack) {
-            m_context.document.rewrite(std::move(*ordered));
+            m_context.document.rewrite(std::move(*ordered), sheet::edits::kPutBackOrderLabel);
         }
         return;
     }
