@@ -13,6 +13,7 @@
 #include "ui/document/foreign_sheet.h"
 #include "ui/document/load_notice.h"
 #include "ui/document/loaded_sheet.h"
+#include "ui/document/sheet_preview.h"
 #include "ui/document/sheet_watcher.h"
 #include "ui/document/undo_actions.h"
 #include "ui/editor/sheet_access.h"
@@ -23,8 +24,8 @@ namespace ui {
 OutsideChangeReload::OrderAnswer OutsideChangeReload::askOrderInBox(QWidget& window,
                                                                     const QString& question) {
     using Answer = OutsideChangeReload::OrderAnswer;
-    QMessageBox box(QMessageBox::Question, window.windowTitle(), question, QMessageBox::NoButton,
-                    &window);
+    QMessageBox box(QMessageBox::Question, SheetPreview::boxTitle(window.windowTitle()), question,
+                    QMessageBox::NoButton, &window);
     QPushButton* putBack = box.addButton(OutsideChangeReload::tr(sheet::edits::kPutBackOrderLabel),
                                          QMessageBox::AcceptRole);
     QPushButton* keep =
