@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -17,7 +19,9 @@ namespace {
 
 using fixture::Bytes;
 
-// The pixel bytes start at byte 1078, one byte a pixel, to the end of the file.
+// The colour table starts at byte 54; the pixel bytes at byte 1078, one byte a pixel, to the end
+// of the file.
+constexpr std::ptrdiff_t kFirstEntry = 54;
 constexpr std::size_t kFirstPixel = 1078;
 
 // `bytes` with palette indexes 0 and 1 exchanged in the table, and every pixel on one of them
@@ -54,7 +58,7 @@ struct SaveCase {
     // The sheet the window had, and what the other program saved over it.
     std::function<Bytes()> before;
     std::function<Bytes(const Bytes& before)> saved;
-    // Whether that is a reordering of before's colours, put back as before itself.
+    // Whether that is a reordering of before's colours, put back as before's table and pixels.
     bool reorder;
     friend void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -68,8 +72,11 @@ TEST_P(ColourOrderTest, OnlyColoursMovedWithTheirPixelsAreAReorder) {
     EXPECT_EQ(sheet::isColourReorder(before, saved), GetParam().reorder);
     const auto back = sheet::backInSheetOrder("hero.bmp", before, saved);
     if (GetParam().reorder) {
+        // before's table and pixel bytes; the header is the one a new Sheet gets.
         ASSERT_TRUE(back.has_value());
-        EXPECT_EQ(*back, before);
+        ASSERT_EQ(back->size(), before.size());
+        EXPECT_TRUE(
+            std::equal(back->begin() + kFirstEntry, back->end(), before.begin() + kFirstEntry));
     } else {
         EXPECT_FALSE(back.has_value());
     }
