@@ -419,7 +419,8 @@ TEST_F(RoundTripTest, ASheetDeletedOrMovedIsSaidSoAndEditsWaitForALoad) {
         ASSERT_TRUE(eventually([&] { return !m_notices.isEmpty(); }));
         EXPECT_EQ(m_notices.back().toStdString(),
                   "hero.bmp was deleted or moved while it was open: edits are refused until a "
-                  "sheet is loaded again");
+                  "sheet is loaded again. The window still shows it: \"Save as…\" in the "
+                  "window's menu writes it to a file");
         EXPECT_TRUE(shows(edited));
         // A file of that name back again is not loaded by that: edits and undo still wait.
         writeBytes(m_path, m_sample);

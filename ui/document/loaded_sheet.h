@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QObject>
 #include <QRgb>
+#include <QString>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -93,10 +94,14 @@ public:
     const sheet::EntryCounts& counts() const;
 
     // The loaded file was deleted or moved away: SheetPath is emptied, so that every edit is
-    // refused until a file is loaded again, and the picture stays shown.
+    // refused until a file is loaded again, and the picture stays shown; shownChanged() tells
+    // the views, whose titles now say so.
     void loseFile();
     // The file that was loaded when it went; empty unless it did and nothing is loaded since.
     const std::string& lostPath() const { return m_lostPath; }
+    // The name the titles give what is shown: the file's name, "hero.bmp (deleted)" once it went
+    // away, empty before any load.
+    QString titleName() const;
 
     // What is shown: the file, or a preview.
     bool previewShown() const { return m_previewShown; }
