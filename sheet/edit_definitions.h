@@ -82,9 +82,11 @@ PaletteImportEdit importPalette(FileLayer& files, PaletteIndex palette, const st
 // Colour-table entry `entry` (0-255) set to `colour`.
 NamedEdit entryColour(int entry, Rgb colour);
 
-// The labels of the window's two rewrites of a whole file: as a standard sheet, and another
-// program's save taken as a step.
+// The labels of the window's rewrites of a whole file: as a standard sheet, another program's
+// save taken as a step, and that save's colours put back in the order the window had (the
+// answer that does it says the same words).
 inline constexpr const char* kRewriteLabel = "Rewrite as a standard sheet";
 inline constexpr const char* kOutsideChangeLabel = "Changed by another program";
+inline constexpr const char* kPutBackOrderLabel = "Put back in Sheetpal's order";
 
 }  // namespace sheet::edits

@@ -264,8 +264,8 @@ void TForm1::showDocument() {
         [&colours](int entry) { return colours[static_cast<std::size_t>(entry)]; });
     // The loaded file's name, as document editors give it, then the preview's mark last.
     QString title = QString::fromUtf8(kWindowTitle);
-    if (document.hasFile()) {
-        title += QString::fromUtf8(" — ") + QFileInfo(fromNativePath(m_state.SheetPath)).fileName();
+    if (const QString name = document.titleName(); !name.isEmpty()) {
+        title += QString::fromUtf8(" — ") + name;
     }
     setWindowTitle(title + (document.previewShown() ? SheetPreview::titleMark() : QString()));
 }
