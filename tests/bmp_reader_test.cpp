@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sheet/bmp_reader.h"
+#include "sheet/normalize.h"
 #include "sheet/sample_sheet.h"
 #include "sheet/sheet_error.h"
 #include "tests/bmp_fixture.h"
@@ -495,6 +496,30 @@ TEST_F(Normalize, ColoursNoEntryHoldsRefuseTheFileWithTheirCountAndTheFirst) {
                            likePath + " that no pixel uses (sheetpal-cli info --entries " +
                            likePath + " marks them with -)\n");
     EXPECT_EQ(fixture::readBytes(path), before);
+}
+
+// A sheet held only in memory, as the window had it before a save over it, is no file a command
+// could read: the refusal names the entries no pixel uses itself, and offers no command.
+TEST_F(Normalize, ColoursNoEntryHoldsOfASheetInMemoryNameItsUnusedEntries) {
+    Bytes likeBytes = fixture::makeSheet();
+    std::fill(likeBytes.begin() + 1078, likeBytes.end(), std::uint8_t{7});
+    likeBytes[1078 + 5] = 200;
+    const sheet::LikeSheet like{"hero.bmp as Sheetpal had it", likeBytes, {}};
+    const std::uint32_t colour = 0x03 | 0x02 << 8 | 0x01 << 16;
+    const Bytes file = truecolourOf(likeBytes, {{7, 2}}, colour);
+    const sheet::BmpPicture picture = sheet::readBmp("hero.bmp", file.data(), file.size());
+    Bytes out(126006);
+    try {
+        sheet::buildSheet("hero.bmp", picture, &like, out.data());
+        FAIL() << "a colour no entry holds was matched";
+    } catch (const sheet::SheetError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "hero.bmp: 1 pixel has a colour that no entry of hero.bmp as Sheetpal had it "
+                  "holds; the first, at x 7, y 2 from the top, is #030201. Paint those pixels in "
+                  "colours that hero.bmp as Sheetpal had it holds, or first put the new colours "
+                  "into entries of hero.bmp as Sheetpal had it that no pixel uses: entries 0-6, "
+                  "8-199, 201-255");
+    }
 }
 
 TEST_F(Normalize, LikeUndoesATableRebuiltInAnotherOrder) {
