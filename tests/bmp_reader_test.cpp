@@ -197,7 +197,7 @@ const Refusal kRefusals[] = {
          fixture::setLe32(b, 18, 255);
          return b;
      },
-     "a 255 × 488 picture, not 256 × 488"},
+     "a 255 × 488 picture, not a 256 × 488 sheet"},
     {"Height487",
      [] {
          Bytes b = info8();
@@ -283,7 +283,27 @@ const Refusal kRefusals[] = {
          fixture::setLe32(b, 10, static_cast<std::uint32_t>(b.size() + 10));
          return b;
      },
-     "cut short: the pixel data"},
+     ", past the end of the file's "},
+    // A whole sheet whose offset says one byte too far: the pixels would fit where the table
+    // ends, so the offset is named, not the file's length.
+    {"PixelsOneByteTooFar",
+     [] {
+         Bytes b = info8();
+         fixture::setLe32(b, 10, 1079);
+         return b;
+     },
+     "pixels said to start at offset 1079, where the file's 126006 bytes leave 124927 of the "
+     "124928 bytes they take; from offset 1078, right after the header and colour table, they "
+     "would fit: the pixel-data offset in the header (bytes 10-13) is wrong"},
+    {"TruecolourPixelsOneRowTooFar",
+     [] {
+         Bytes b = fileOf("True24", 40, 24, 0, 200);
+         fixture::setLe32(b, 10, 54 + 768);
+         return b;
+     },
+     "pixels said to start at offset 822, where the file's 374838 bytes leave 374016 of the "
+     "374784 bytes they take; from offset 54, right after the header and colour table, they "
+     "would fit: the pixel-data offset in the header (bytes 10-13) is wrong"},
     {"TruecolourPixelsInsideHeader",
      [] {
          Bytes b = fileOf("True24", 40, 24, 0, 200);
