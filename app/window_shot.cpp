@@ -6,7 +6,8 @@
 // window with the pointer resting on a swatch: its pixels highlighted and its tooltip shown, with
 // --variant-board the variant board showing one costume frame at 4x under deuteranopia, with
 // --variant-board-distinct the same board once "Make distinct…" has written its first proposal.
-// It runs on the offscreen platform unless another one is asked for.
+// It runs on the offscreen platform unless another one is asked for. --help and --version answer
+// and write nothing.
 #include <QApplication>
 #include <QDir>
 #include <QHelpEvent>
@@ -106,26 +107,64 @@ void chooseVariant(ui::VariantDialog& dialog) {
     dialog.lightnessSlider().setValue(5);
 }
 
+constexpr const char* kUsage =
+    "usage: sheetpal-window-shot [--variant-dialog | --variant-preview | --usage-highlight | "
+    "--variant-board | --variant-board-distinct] OUT.png\n"
+    "       sheetpal-window-shot --help | --version\n";
+
+constexpr struct {
+    const char* option;
+    Shot shot;
+} kShotOptions[] = {
+    {"--variant-dialog", Shot::VariantDialog},
+    {"--variant-preview", Shot::VariantPreview},
+    {"--usage-highlight", Shot::UsageHighlight},
+    {"--variant-board", Shot::VariantBoard},
+    {"--variant-board-distinct", Shot::VariantBoardDistinct},
+};
+
+// The picture asked for by the command line, or nothing when it is refused or only asks for the
+// help or the version, which are then answered; `status` is the exit status of that answer.
+std::optional<Shot> readCommandLine(int argc, char** argv, int& status) {
+    status = 0;
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs("Draws the editor's window with the sample sheet loaded into a PNG file.\n",
+                   stdout);
+        std::fputs(kUsage, stdout);
+        return std::nullopt;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("sheetpal-window-shot %s\n", SHEETPAL_VERSION);
+        return std::nullopt;
+    }
+    std::optional<Shot> shot;
+    if (argc == 2) {
+        shot = Shot::Window;
+    } else if (argc == 3) {
+        for (const auto& named : kShotOptions) {
+            if (std::strcmp(argv[1], named.option) == 0) {
+                shot = named.shot;
+            }
+        }
+    }
+    // A picture's name that starts with '-' is an option mistyped, never a file to write.
+    if (!shot || argv[argc - 1][0] == '-') {
+        std::fputs(kUsage, stderr);
+        status = 2;
+        return std::nullopt;
+    }
+    return shot;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    Shot shot = Shot::Window;
-    if (argc == 3 && std::strcmp(argv[1], "--variant-dialog") == 0) {
-        shot = Shot::VariantDialog;
-    } else if (argc == 3 && std::strcmp(argv[1], "--variant-preview") == 0) {
-        shot = Shot::VariantPreview;
-    } else if (argc == 3 && std::strcmp(argv[1], "--usage-highlight") == 0) {
-        shot = Shot::UsageHighlight;
-    } else if (argc == 3 && std::strcmp(argv[1], "--variant-board") == 0) {
-        shot = Shot::VariantBoard;
-    } else if (argc == 3 && std::strcmp(argv[1], "--variant-board-distinct") == 0) {
-        shot = Shot::VariantBoardDistinct;
-    } else if (argc != 2) {
-        std::fprintf(stderr,
-                     "usage: sheetpal-window-shot [--variant-dialog | --variant-preview | "
-                     "--usage-highlight | --variant-board | --variant-board-distinct] OUT.png\n");
-        return 2;
+    int status = 0;
+    const std::optional<Shot> asked = readCommandLine(argc, argv, status);
+    if (!asked) {
+        return status;
     }
+    const Shot shot = *asked;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

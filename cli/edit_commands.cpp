@@ -8,6 +8,7 @@
 
 #include "cli/cli_context.h"
 #include "cli/commands.h"
+#include "cli/number_options.h"
 #include "sheet/edit_definitions.h"
 #include "sheet/pixel_edits.h"
 
@@ -38,7 +39,7 @@ void noArguments(CLI::App& /*command*/, EditOptions& /*options*/) {}
 void addPaletteArguments(CLI::App& command, EditOptions& options) {
     command.add_option("N", options.palette, "sprite palette, 1-8")
         ->required()
-        ->check(CLI::Range(kFirstPaletteButton, sheet::kPaletteButtonCount));
+        ->check(wholeNumberIn(kFirstPaletteButton, sheet::kPaletteButtonCount));
     command.add_flag("--old-portrait", options.oldPortrait,
                      "the portrait is in the old layout (\"Old tavrel portrait palette\")");
 }
@@ -46,10 +47,10 @@ void addPaletteArguments(CLI::App& command, EditOptions& options) {
 void addCopyArguments(CLI::App& command, EditOptions& options) {
     command.add_option("FROM", options.from, "source palette, 1-16")
         ->required()
-        ->check(CLI::Range(1, sheet::kPaletteCount));
+        ->check(wholeNumberIn(1, sheet::kPaletteCount));
     command.add_option("TO", options.to, "target palette, 1-16")
         ->required()
-        ->check(CLI::Range(1, sheet::kPaletteCount));
+        ->check(wholeNumberIn(1, sheet::kPaletteCount));
 }
 
 // Gives `command` the arguments of `edit`, then SHEET, and the batched edit as its action.

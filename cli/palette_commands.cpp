@@ -6,6 +6,7 @@
 
 #include "cli/cli_context.h"
 #include "cli/commands.h"
+#include "cli/number_options.h"
 #include "sheet/edit_cycle.h"
 #include "sheet/edit_definitions.h"
 #include "sheet/palette_edits.h"
@@ -29,7 +30,7 @@ void addArguments(CLI::App& command, PaletteFileOptions& options, const std::str
     command.add_option("SHEET", options.sheet, "the sheet file")->required();
     command.add_option("N", options.palette, "palette number, 1-16")
         ->required()
-        ->check(CLI::Range(1, sheet::kPaletteCount));
+        ->check(wholeNumberIn(1, sheet::kPaletteCount));
     command.add_option("FILE", options.file, help)->required();
 }
 

@@ -9,6 +9,7 @@
 #include "sheet/demo_sheet.h"
 #include "sheet/edit_cycle.h"
 #include "sheet/files/file_layer.h"
+#include "sheet/portrait_band.h"
 #include "sheet/release_export.h"
 #include "sheet/sheet_error.h"
 
@@ -39,6 +40,12 @@ std::string fileCount(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " file" : " files");
 }
 
+// Every folder of the export that is missing, and the command that makes them.
+std::string missingFolders(CliContext& context) {
+    return sheet::missingFoldersText(
+        sheet::MissingReleaseFolders(context.state.Files, context.state.WorkFolder));
+}
+
 // What the export would write and every refusal it would meet, in its order; writes nothing.
 void runReleaseDryRun(CliContext& context, const ReleaseOptions& options) {
     auto& state = context.state;
@@ -54,9 +61,12 @@ void runReleaseDryRun(CliContext& context, const ReleaseOptions& options) {
             ++refusals;
         }
     }
+    for (const std::string& path : plan.newLayoutSheets) {
+        context.out << path << ": " << sheet::kNewLayoutPortraitText << '\n';
+    }
     context.out << fileCount(plan.outputCount()) << " to write";
     if (!plan.demoFolderFound) {
-        context.out << " (there is no folder " << demoFolder << ")";
+        context.out << " (" << missingFolders(context) << ")";
     }
     if (plan.refused()) {
         context.out << ", " << refusals << (refusals == 1 ? " refusal" : " refusals")
@@ -93,7 +103,7 @@ void runRelease(CliContext& context, const ReleaseOptions& options) {
     }
     context.out << fileCount(count) << " written";
     if (!state.Files.isFolder(demoFolder)) {
-        context.out << " (there is no folder " << demoFolder << ")";
+        context.out << " (" << missingFolders(context) << ")";
     }
     context.out << '\n';
 }

@@ -2,6 +2,7 @@
 // that look alike, under normal vision and the three dichromacies.
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <ostream>
@@ -12,8 +13,10 @@
 #include "cli/commands.h"
 #include "cli/info_usage.h"
 #include "cli/json_text.h"
+#include "cli/number_options.h"
 #include "sheet/colour_vision.h"
 #include "sheet/entry_counts.h"
+#include "sheet/portrait_band.h"
 #include "sheet/release_variants.h"
 #include "sheet/sheet_check.h"
 #include "sheet/sheet_image.h"
@@ -61,6 +64,12 @@ std::string formatted(const char* format, double value) {
     return text;
 }
 
+// The severity a comparison was made at, as --severity takes it; 0 under normal vision, which
+// has no deficiency to be strong.
+double comparedSeverity(const sheet::VariantLikeness& likeness) {
+    return likeness.vision == sheet::Vision::Normal ? 0.0 : likeness.severity;
+}
+
 std::string variantName(Kind kind, int number) {
     return sheet::variantLetter(kind) + std::to_string(number);
 }
@@ -82,9 +91,10 @@ sheet::SamePicture samePictureIn(const sheet::VariantLikeness& likeness, Kind ki
     return kind == Kind::Sprite ? likeness.sameSprites : likeness.samePortraits;
 }
 
-// The variants in use; once per kind whose files all show the same picture, why; then for each
-// vision and each kind still to tell apart, the pairs that look alike, or the closest pair.
-void printVariantsText(CliContext& context, const std::string& path,
+// The variants in use; once per kind whose files all show the same picture, why; that the _P
+// files will not show the portrait of a sheet in the new layout; then for each vision and each
+// kind still to tell apart, the pairs that look alike, or the closest pair.
+void printVariantsText(CliContext& context, const std::string& path, bool newLayout,
                        const std::vector<sheet::VariantLikeness>& all) {
     std::ostream& out = context.out;
     const sheet::VariantLikeness& first = all.front();
@@ -99,8 +109,13 @@ void printVariantsText(CliContext& context, const std::string& path,
             context.status = 1;
         }
     }
+    if (newLayout && !first.portraits.empty()) {
+        out << path << ": " << sheet::kNewLayoutPortraitText << '\n';
+        context.status = 1;
+    }
     for (const sheet::VariantLikeness& likeness : all) {
-        const std::string prefix = path + ": " + sheet::visionName(likeness.vision) + ": ";
+        const std::string prefix =
+            path + ": " + sheet::visionText(likeness.vision, likeness.severity) + ": ";
         for (const Kind kind : kKinds) {
             if (samePictureIn(likeness, kind) != sheet::SamePicture::No) {
                 continue;
@@ -133,7 +148,7 @@ void printVariantsText(CliContext& context, const std::string& path,
     }
 }
 
-void printVariantsJson(CliContext& context, const std::string& path,
+void printVariantsJson(CliContext& context, const std::string& path, bool newLayout,
                        const std::vector<sheet::VariantLikeness>& all) {
     std::string pairs;
     for (const sheet::VariantLikeness& likeness : all) {
@@ -143,7 +158,8 @@ void printVariantsJson(CliContext& context, const std::string& path,
             pairs += pair.kind == Kind::Sprite ? "sprite" : "portrait";
             pairs += "\",\"a\":" + std::to_string(pair.a) + ",\"b\":" + std::to_string(pair.b) +
                      ",\"vision\":\"" + sheet::visionName(likeness.vision) +
-                     "\",\"distance\":" + formatted("%.4f", pair.distance) +
+                     "\",\"severity\":" + formatted("%g", comparedSeverity(likeness)) +
+                     ",\"distance\":" + formatted("%.4f", pair.distance) +
                      ",\"alike\":" + (pair.alike ? "true" : "false") + "}";
             if (pair.alike) {
                 context.status = 1;
@@ -151,10 +167,14 @@ void printVariantsJson(CliContext& context, const std::string& path,
         }
     }
     const sheet::VariantLikeness& first = all.front();
+    if (newLayout && !first.portraits.empty()) {
+        context.status = 1;
+    }
     context.out << "{\"file\":" << jsonString(path) << ",\"sheet\":true"
                 << ",\"sprite_variants\":" << jsonNumbers(first.sprites)
-                << ",\"portrait_variants\":" << jsonNumbers(first.portraits) << ",\"pairs\":["
-                << pairs << "]}\n";
+                << ",\"portrait_variants\":" << jsonNumbers(first.portraits)
+                << ",\"portrait_band_new_layout\":" << (newLayout ? "true" : "false")
+                << ",\"pairs\":[" << pairs << "]}\n";
 }
 
 void runVariants(CliContext& context, const VariantsOptions& options) {
@@ -169,10 +189,11 @@ void runVariants(CliContext& context, const VariantsOptions& options) {
             return;
         }
         const auto compared = compareAsked(image.bytes.data(), options);
+        const bool newLayout = sheet::PortraitBandInNewLayout(image.bytes.data());
         if (options.json) {
-            printVariantsJson(context, path, compared);
+            printVariantsJson(context, path, newLayout, compared);
         } else {
-            printVariantsText(context, path, compared);
+            printVariantsText(context, path, newLayout, compared);
         }
     });
 }
@@ -190,13 +211,14 @@ void defineVariants(CLI::App& command, CliContext& context) {
                                                        "tritanopia", kAllVisions}));
     command
         .add_option("--severity", options->severity,
-                    "how strong the deficiency is, 0 (none) to 1 (a whole dichromacy, default)")
-        ->check(CLI::Range(0.0, sheet::kFullSeverity));
+                    "how strong the deficiency is, 0 (none) to 1 (a whole dichromacy, default), "
+                    "as a fraction (0.87) or a percentage (87%)")
+        ->transform(severityValue());
     command
         .add_option("--min-distance", options->minDistance,
                     "two variants look alike when their mean OKLab distance is below this "
                     "(default 0.04)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(numberIn(0, HUGE_VAL));
     command.add_flag("--json", options->json,
                      "one JSON object per sheet with every pair for every vision, for scripts");
     command.footer(

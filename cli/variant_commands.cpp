@@ -5,13 +5,13 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "cli/cli_context.h"
 #include "cli/commands.h"
+#include "cli/number_options.h"
 #include "sheet/edit_definitions.h"
 #include "sheet/palette_variants.h"
 #include "sheet/sheet_layout.h"
@@ -76,30 +76,14 @@ const CLI::Validator kColourRange(
     },
     "A-B");
 
-// A finite number from `low` to `high`, which `what` names in the refusal; CLI::Range alone lets
-// "nan" through.
-CLI::Validator finiteIn(double low, double high, const std::string& what) {
-    return CLI::Validator(
-        [low, high, what](std::string& text) {
-            std::istringstream in(text);
-            double value = 0;
-            in >> value;
-            if (in.fail() || !in.eof() || !std::isfinite(value) || value < low || value > high) {
-                return text + " is not " + what;
-            }
-            return std::string{};
-        },
-        "NUMBER");
-}
-
 CLI::Option* addPalette(CLI::App& command, const char* name, int& value, const char* help) {
     return command.add_option(name, value, help)
         ->required()
-        ->check(CLI::Range(1, sheet::kPaletteCount));
+        ->check(wholeNumberIn(1, sheet::kPaletteCount));
 }
 
 CLI::Option* addColour(CLI::App& command, const char* name, int& value, const char* help) {
-    return command.add_option(name, value, help)->required()->check(CLI::Range(0, kLastColour));
+    return command.add_option(name, value, help)->required()->check(wholeNumberIn(0, kLastColour));
 }
 
 void addSheets(CLI::App& command, std::vector<std::string>& sheets) {
@@ -115,11 +99,11 @@ void defineShiftPalette(CLI::App& shift, CliContext& context) {
     addPalette(shift, "FROM", bound.from, "source palette, 1-16");
     addPalette(shift, "TO", bound.to, "target palette, 1-16 (may be FROM)");
     shift.add_option("--hue", bound.hue, "hue turn in degrees (default 0)")
-        ->check(finiteIn(-360, 360, "a number from -360 to 360"));
+        ->check(numberIn(-360, 360));
     shift.add_option("--chroma", bound.chroma, "chroma scale, 0 greys (default 1)")
-        ->check(finiteIn(0, HUGE_VAL, "a number of 0 or more"));
+        ->check(numberIn(0, HUGE_VAL));
     shift.add_option("--lightness", bound.lightness, "lightness change, -1 to 1 (default 0)")
-        ->check(finiteIn(-kLightnessRange, kLightnessRange, "a number from -1 to 1"));
+        ->check(numberIn(-kLightnessRange, kLightnessRange));
     shift
         .add_option("--entries", bound.entries,
                     "colours A-B (0-15) that are shifted; the others are copied (default " +

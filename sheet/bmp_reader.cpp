@@ -5,6 +5,7 @@
 
 #include "sheet/bmp_layout.h"
 #include "sheet/files/file_layer.h"
+#include "sheet/sheet_check.h"
 #include "sheet/sheet_error.h"
 #include "sheet/sheet_layout.h"
 
@@ -75,6 +76,27 @@ private:
         }
     }
 
+    // Checks that `count` bytes of pixels from the header's pixel-data offset lie inside the
+    // file. When they do not, but the offset lies past the file's end, or the pixels would fit
+    // from `dataStart`, where the header and colour table end, it is the offset that is wrong,
+    // and the refusal says so instead of calling the file cut short.
+    void needPixels(std::size_t dataStart, std::size_t count) const {
+        const std::string said = "pixels said to start at offset " + std::to_string(m_pixelOffset);
+        const std::string wrong = ": the pixel-data offset in the header (bytes 10-13) is wrong";
+        if (m_pixelOffset > m_size) {
+            fail(said + ", past the end of the file's " + std::to_string(m_size) + " bytes" +
+                 wrong);
+        }
+        const bool fits = count <= m_size - m_pixelOffset;
+        if (!fits && dataStart <= m_size && count <= m_size - dataStart) {
+            fail(said + ", where the file's " + std::to_string(m_size) + " bytes leave " +
+                 std::to_string(m_size - m_pixelOffset) + " of the " + std::to_string(count) +
+                 " bytes they take; from offset " + std::to_string(dataStart) +
+                 ", right after the header and colour table, they would fit" + wrong);
+        }
+        need(m_pixelOffset, count, "the pixel data");
+    }
+
     std::uint32_t le32(std::size_t offset) const { return readLe32(m_bytes + offset); }
     std::uint16_t le16(std::size_t offset) const { return readLe16(m_bytes + offset); }
 
@@ -115,8 +137,7 @@ private:
             }
         }
         if (width != kSheetWidth || (height != kSheetHeight && height != -kSheetHeight)) {
-            fail("a " + std::to_string(width) + " × " +
-                 std::to_string(height < 0 ? -height : height) + " picture, not 256 × 488");
+            fail(pictureSizeText(width, height));
         }
         m_picture.topDown = height < 0;
         const unsigned bits = m_picture.bitsPerPixel;
@@ -163,6 +184,12 @@ private:
         }
     }
 
+    // Where the colour table ends, and the pixels of an indexed picture may start.
+    std::size_t tableEnd() const {
+        const bool core = m_picture.infoHeaderSize == kCoreHeaderSize;
+        return m_headerEnd + m_picture.colourCount * (core ? kCoreEntryBytes : kEntryBytes);
+    }
+
     // The table starts right after the info header and must end before the pixels.
     void readColourTable() {
         const bool core = m_picture.infoHeaderSize == kCoreHeaderSize;
@@ -186,7 +213,7 @@ private:
     void readIndexed() {
         const unsigned bits = m_picture.bitsPerPixel;
         const std::size_t rowBytes = storedRowBytes(kSheetWidth, bits);
-        need(m_pixelOffset, rowBytes * kSheetHeight, "the pixel data");
+        needPixels(tableEnd(), rowBytes * kSheetHeight);
         std::uint8_t* indices = m_picture.indices.get();
         if (bits == kBitsPerPixel && !m_picture.topDown) {
             // Rows of 256 bytes stored bottom-up, as a Sheet stores them: one copy.
@@ -223,7 +250,7 @@ private:
         const bool four = m_picture.compression == BmpCompression::Rle4;
         std::uint8_t* indices = m_picture.indices.get();
         std::memset(indices, 0, kPixels);
-        need(m_pixelOffset, 0, "the pixel data");
+        needPixels(tableEnd(), 0);
         std::size_t at = m_pixelOffset;
         std::size_t x = 0;
         std::size_t row = 0;
@@ -346,7 +373,7 @@ private:
         }
         const std::size_t pixelBytes = bits / kMaskBits;
         const std::size_t rowBytes = storedRowBytes(kSheetWidth, bits);
-        need(m_pixelOffset, rowBytes * kSheetHeight, "the pixel data");
+        needPixels(dataStart, rowBytes * kSheetHeight);
         m_picture.colours = std::make_unique_for_overwrite<std::uint32_t[]>(kPixels);
         for (int row = 0; row < kSheetHeight; ++row) {
             const std::uint8_t* from = m_bytes + m_pixelOffset + rowBytes * sourceRow(row);

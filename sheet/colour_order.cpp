@@ -59,7 +59,7 @@ std::optional<std::vector<std::uint8_t>> backInSheetOrder(const std::string& pat
     std::vector<std::uint8_t> ordered(kSheetFileSize);
     try {
         const BmpPicture picture = readBmp(path, now.data(), now.size());
-        const LikeSheet like{path, before};
+        const LikeSheet like{path, before, {}};
         buildSheet(path, picture, &like, ordered.data());
     } catch (const SheetError&) {
         // A pixel whose colour no entry of before's table holds; a reordering has none.

@@ -9,6 +9,7 @@ namespace sheet {
 namespace {
 
 constexpr std::size_t kSteps = 11;
+constexpr double kPercent = 100.0;
 using MatrixSteps = std::array<VisionMatrix, kSteps>;
 
 // The simulation matrices of Machado, Oliveira and Fernandes (2009), as the authors published
@@ -151,6 +152,35 @@ const char* visionName(Vision vision) {
             break;
     }
     return "normal";
+}
+
+const char* anomalyName(Vision vision) {
+    switch (vision) {
+        case Vision::Protanopia:
+            return "protanomaly";
+        case Vision::Deuteranopia:
+            return "deuteranomaly";
+        case Vision::Tritanopia:
+            return "tritanomaly";
+        case Vision::Normal:
+            break;
+    }
+    return "normal";
+}
+
+int severityPercent(double severity) {
+    return static_cast<int>(std::lround(severity * kPercent));
+}
+
+std::string visionText(Vision vision, double severity) {
+    if (vision == Vision::Normal || !(severity > 0)) {
+        return visionName(Vision::Normal);
+    }
+    if (severity >= kFullSeverity) {
+        return visionName(vision);
+    }
+    return std::string(anomalyName(vision)) + " at " + std::to_string(severityPercent(severity)) +
+           " %";
 }
 
 std::optional<Vision> visionNamed(std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "sheet/colour_space.h"
@@ -26,6 +27,14 @@ inline constexpr double kSeverityStep = 0.1;
 const char* visionName(Vision vision);
 // The vision of that name, or nothing.
 std::optional<Vision> visionNamed(std::string_view name);
+// The deficiency of `vision` below a whole dichromacy: "protanomaly", "deuteranomaly" or
+// "tritanomaly"; "normal" for normal vision.
+const char* anomalyName(Vision vision);
+// A severity (0-1) as the whole percent the board and the reports show it.
+int severityPercent(double severity);
+// The vision at `severity` in words: "deuteranopia" for a whole dichromacy, "deuteranomaly at
+// 87 %" below it, and "normal" for normal vision or any vision at severity 0.
+std::string visionText(Vision vision, double severity);
 
 // Rows of a matrix that takes linear red, green and blue to what the vision sees of them.
 using VisionMatrix = std::array<std::array<double, 3>, 3>;

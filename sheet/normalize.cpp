@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "sheet/edit_cycle.h"
+#include "sheet/entry_counts.h"
 #include "sheet/sample_sheet.h"
 #include "sheet/sheet_check.h"
 #include "sheet/sheet_error.h"
@@ -31,17 +32,43 @@ std::string hexColour(std::uint32_t colour) {
     return text;
 }
 
+// The entries that no pixel of the Sheet image `bytes` names, as "17-31, 48-255".
+std::string unusedEntries(const std::vector<std::uint8_t>& bytes) {
+    const EntryCounts counts = CountEntries(bytes.data());
+    std::string text;
+    for (std::size_t e = 0; e < kEntryCount; ++e) {
+        if (counts.sheet[e] != 0) {
+            continue;
+        }
+        std::size_t last = e;
+        while (last + 1 < kEntryCount && counts.sheet[last + 1] == 0) {
+            ++last;
+        }
+        text += (text.empty() ? "" : ", ") + std::to_string(e);
+        if (last > e) {
+            text += "-" + std::to_string(last);
+        }
+        e = last;
+    }
+    return text.empty() ? "none" : text;
+}
+
 // What to do when `unmatched` pixels found no entry of the sheet `like`: a picture whose colours
-// are mostly missing was saved from another sheet; a few new colours were painted in it.
-std::string unmatchedNextStep(std::size_t unmatched, const std::string& like) {
+// are mostly missing was saved from another sheet; a few new colours were painted in it. The
+// entries no pixel uses are found by a command on like's file, or, for a sheet held only in
+// memory, listed here, since no command could read it.
+std::string unmatchedNextStep(std::size_t unmatched, const LikeSheet& like) {
     if (unmatched * 2 > kPixelDataSize) {
-        return "Most of its colours are missing from " + like +
+        return "Most of its colours are missing from " + like.name +
                ", so it was likely saved from another sheet: match it to that one instead";
     }
-    return "Paint those pixels in colours that " + like +
-           " holds, or first put the new colours into entries of " + like +
-           " that no pixel uses (sheetpal-cli info --entries " + shellArgument(like) +
-           " marks them with -)";
+    const std::string where =
+        like.file.empty()
+            ? ": entries " + unusedEntries(like.bytes)
+            : " (sheetpal-cli info --entries " + shellArgument(like.file) + " marks them with -)";
+    return "Paint those pixels in colours that " + like.name +
+           " holds, or first put the new colours into entries of " + like.name +
+           " that no pixel uses" + where;
 }
 
 // Finds, for a colour, the entry of a Sheet's colour table that a pixel takes.
@@ -106,7 +133,7 @@ void matchColours(const std::string& name, const BmpPicture& picture, const Like
             (unmatched == 1 ? " pixel has" : " pixels have") + " a colour that no entry of " +
             like.name + " holds; the first, at x " + std::to_string(first % kRowBytes) + ", y " +
             std::to_string(kSheetHeight - 1 - first / kRowBytes) + " from the top, is " +
-            hexColour(picture.pixelColour(first)) + ". " + unmatchedNextStep(unmatched, like.name));
+            hexColour(picture.pixelColour(first)) + ". " + unmatchedNextStep(unmatched, like));
     }
     std::memcpy(out + kColourTableOffset, like.bytes.data() + kColourTableOffset, kColourTableSize);
 }
@@ -114,7 +141,7 @@ void matchColours(const std::string& name, const BmpPicture& picture, const Like
 }  // namespace
 
 LikeSheet readLikeSheet(FileLayer& files, const std::string& path) {
-    LikeSheet like{path, std::vector<std::uint8_t>(kSheetFileSize)};
+    LikeSheet like{path, std::vector<std::uint8_t>(kSheetFileSize), path};
     std::uint64_t fileSize = 0;
     const std::size_t read =
         files.readFile(path, OpenMode::ReadOnly, like.bytes.data(), kSheetFileSize, &fileSize);

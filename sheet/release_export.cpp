@@ -7,6 +7,7 @@
 #include "sheet/edit_cycle.h"
 #include "sheet/files/staged_batch.h"
 #include "sheet/normalize.h"
+#include "sheet/portrait_band.h"
 #include "sheet/release_layout.h"
 #include "sheet/release_variants.h"
 #include "sheet/sheet_check.h"
@@ -16,6 +17,13 @@
 namespace sheet {
 
 namespace {
+
+// The shell's command that makes folders, with the folders above them.
+#ifdef _WIN32
+constexpr const char* kMakeFoldersCommand = "mkdir";
+#else
+constexpr const char* kMakeFoldersCommand = "mkdir -p";
+#endif
 
 // Names are compared without regard to case in ASCII letters, as the platform the release
 // folders come from does; other bytes compare as they are.
@@ -85,9 +93,11 @@ std::string outputName(const std::string& name, VariantKind kind, int number) {
     return base + mark + std::to_string(number) + ext;
 }
 
-std::string missingReleaseFolder(const std::string& releaseFolder) {
+std::string missingReleaseFolder(FileLayer& files, const std::string& workFolder,
+                                 const std::string& releaseFolder) {
     return releaseFolder +
-           ": the release folder is missing; the export writes into it and does not create it";
+           ": the release folder is missing; the export writes into it and does not create it (" +
+           missingFoldersText(MissingReleaseFolders(files, workFolder)) + ")";
 }
 
 // Reads a demo or raw sheet as every command does; the refusal of a bitmap that normalize could
@@ -109,6 +119,9 @@ struct ReleaseVisit {
     StopAsked stop;
     // Output `path`, variant `number` of `kind`, of the sheet that WorkBuffer holds as read.
     std::function<void(const std::string& path, VariantKind kind, int number)> output;
+    // The raw sheet at `path`, whose P files are about to be cut, holds its portrait band in the
+    // new layout (PortraitBandInNewLayout()); optional.
+    std::function<void(const std::string& path)> newLayout;
 };
 
 // The export's order over the demo sheets `names`: for each, its S files from the demo sheet,
@@ -128,7 +141,12 @@ void visitRelease(WorkingState& state, const std::string& demoFolder,
                 visit.refused(path, e);
                 continue;
             }
-            for (const int number : VariantsInUse(state.WorkBuffer.data(), kind)) {
+            const std::vector<int> numbers = VariantsInUse(state.WorkBuffer.data(), kind);
+            if (kind == VariantKind::Portrait && visit.newLayout && !numbers.empty() &&
+                PortraitBandInNewLayout(state.WorkBuffer.data())) {
+                visit.newLayout(path);
+            }
+            for (const int number : numbers) {
                 if (visit.stop && visit.stop()) {
                     return;
                 }
@@ -139,6 +157,33 @@ void visitRelease(WorkingState& state, const std::string& demoFolder,
 }
 
 }  // namespace
+
+std::vector<std::string> MissingReleaseFolders(FileLayer& files, const std::string& workFolder) {
+    std::vector<std::string> missing;
+    for (const char* folder : {kRawDemoFolder, kRawFolder, kReleaseFolder}) {
+        const std::string path = joinPath(workFolder, folder);
+        if (!files.isFolder(path)) {
+            missing.push_back(path);
+        }
+    }
+    return missing;
+}
+
+std::string missingFoldersText(const std::vector<std::string>& folders) {
+    if (folders.empty()) {
+        return {};
+    }
+    std::string listed;
+    std::string arguments;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        listed += i == 0 ? "" : i + 1 == folders.size() ? " and " : ", ";
+        listed += folders[i];
+        arguments += " " + shellArgument(folders[i]);
+    }
+    const bool one = folders.size() == 1;
+    return (one ? "there is no folder " : "there are no folders ") + listed + "; " +
+           kMakeFoldersCommand + arguments + (one ? " makes it" : " makes them");
+}
 
 std::size_t ReleasePlan::outputCount() const {
     return static_cast<std::size_t>(std::count_if(
@@ -164,7 +209,8 @@ ReleasePlan PlanRelease(WorkingState& state, const std::string& demoFolder) {
     }
     const std::string releaseFolder = joinPath(state.WorkFolder, kReleaseFolder);
     if (!state.Files.isFolder(releaseFolder)) {
-        plan.steps.push_back({releaseFolder, missingReleaseFolder(releaseFolder)});
+        plan.steps.push_back(
+            {releaseFolder, missingReleaseFolder(state.Files, state.WorkFolder, releaseFolder)});
     }
     ReleaseVisit visit;
     visit.refused = [&](const std::string& path, const SheetError& refusal) {
@@ -173,6 +219,7 @@ ReleasePlan PlanRelease(WorkingState& state, const std::string& demoFolder) {
     visit.output = [&](const std::string& path, VariantKind kind, int number) {
         plan.steps.push_back({path, "", kind, number, variantFileSize(kind)});
     };
+    visit.newLayout = [&](const std::string& path) { plan.newLayoutSheets.push_back(path); };
     visitRelease(state, demoFolder, names, visit);
     return plan;
 }
@@ -185,7 +232,7 @@ void BuildRelease(WorkingState& state, const std::string& demoFolder, const Writ
     }
     const std::string releaseFolder = joinPath(state.WorkFolder, kReleaseFolder);
     if (!state.Files.isFolder(releaseFolder)) {
-        throw SheetError(missingReleaseFolder(releaseFolder));
+        throw SheetError(missingReleaseFolder(state.Files, state.WorkFolder, releaseFolder));
     }
 
     // Each output's new bytes go to a temporary file as soon as they are made; the folder is

@@ -53,12 +53,23 @@ struct ReleasePlan {
     std::vector<ReleaseStep> steps;
     // Whether the demo folder exists at all.
     bool demoFolderFound = false;
+    // The raw sheets whose P files the export cuts and whose portrait band is in the new layout
+    // (PortraitBandInNewLayout()), so that those files will not show the portrait; in its order.
+    std::vector<std::string> newLayoutSheets;
 
     std::size_t outputCount() const;
     // The outputs that the export writes before it meets the first refusal: all, without one.
     std::size_t outputsBeforeRefusal() const;
     bool refused() const;
 };
+
+// The folders of the export under `workFolder` that are not there: "raw demo/", "raw/" and
+// "release/", in that order.
+std::vector<std::string> MissingReleaseFolders(FileLayer& files, const std::string& workFolder);
+
+// Every folder of `folders` and the command of the platform's shell that makes them: "there are
+// no folders A and B; mkdir -p A B makes them"; empty for none.
+std::string missingFoldersText(const std::vector<std::string>& folders);
 
 // What BuildRelease(state, demoFolder) would write and every refusal it would meet, found by the
 // same walk over the same folders and sheets, reading them as it reads them, and writing nothing:

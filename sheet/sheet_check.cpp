@@ -1,12 +1,54 @@
 #include "sheet/sheet_check.h"
 
+#include <utility>
+
 #include "sheet/sheet_error.h"
 #include "sheet/sheet_layout.h"
 
 namespace sheet {
 
+namespace {
+
+// The size of the OS/2 1.x header, whose width and height are 16-bit fields.
+constexpr std::uint32_t kCoreHeaderSize = 12;
+constexpr std::size_t kCoreHeightOffset = 20;
+
+// The width and height that the bitmap header of `bytes` states, when it has one: "BM" and an
+// info header long enough to hold them. Rows stored top-down give a negative height.
+std::optional<std::pair<std::int64_t, std::int64_t>> statedSize(const std::uint8_t* bytes,
+                                                                std::size_t size) {
+    if (size < kHeightOffset + 4 || bytes[kSignatureOffset] != 'B' ||
+        bytes[kSignatureOffset + 1] != 'M') {
+        return std::nullopt;
+    }
+    const std::uint32_t info = readLe32(bytes + kInfoHeaderSizeOffset);
+    if (info == kCoreHeaderSize) {
+        return std::pair<std::int64_t, std::int64_t>{readLe16(bytes + kWidthOffset),
+                                                     readLe16(bytes + kCoreHeightOffset)};
+    }
+    if (info < kInfoHeaderSize) {
+        return std::nullopt;
+    }
+    return std::pair<std::int64_t, std::int64_t>{
+        static_cast<std::int32_t>(readLe32(bytes + kWidthOffset)),
+        static_cast<std::int32_t>(readLe32(bytes + kHeightOffset))};
+}
+
+}  // namespace
+
+std::string pictureSizeText(std::int64_t width, std::int64_t height) {
+    return "a " + std::to_string(width) + " × " + std::to_string(height < 0 ? -height : height) +
+           " picture, not a " + std::to_string(kSheetWidth) + " × " + std::to_string(kSheetHeight) +
+           " sheet";
+}
+
 std::optional<std::string> sheetProblem(const std::uint8_t* bytes, std::size_t size) {
     if (size != kSheetFileSize) {
+        if (const auto stated = statedSize(bytes, size);
+            stated && (stated->first != kSheetWidth ||
+                       (stated->second != kSheetHeight && stated->second != -kSheetHeight))) {
+            return pictureSizeText(stated->first, stated->second);
+        }
         return std::to_string(size) + " bytes long, not " + std::to_string(kSheetFileSize);
     }
     if (bytes[kSignatureOffset] != 'B' || bytes[kSignatureOffset + 1] != 'M') {

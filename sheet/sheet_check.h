@@ -7,9 +7,14 @@
 
 namespace sheet {
 
+// A picture of another size than a Sheet's, in the words every refusal of one uses:
+// "a 128 × 128 picture, not a 256 × 488 sheet".
+std::string pictureSizeText(std::int64_t width, std::int64_t height);
+
 // The first field that keeps `bytes` from being a Sheet (exactly 126006 bytes, "BM", pixel data
 // at 1078, a 40-byte info header, 256 x 488 stored bottom-up, 8 bits per pixel, uncompressed),
-// in plain words; nothing when it is one.
+// in plain words; nothing when it is one. A bitmap of another size is named by its size
+// (pictureSizeText()) rather than by its length.
 std::optional<std::string> sheetProblem(const std::uint8_t* bytes, std::size_t size);
 
 // Whether the first `size` bytes of a file put its colour table where a Sheet has it, at bytes

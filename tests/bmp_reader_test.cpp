@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sheet/bmp_reader.h"
+#include "sheet/normalize.h"
 #include "sheet/sample_sheet.h"
 #include "sheet/sheet_error.h"
 #include "tests/bmp_fixture.h"
@@ -196,7 +197,7 @@ const Refusal kRefusals[] = {
          fixture::setLe32(b, 18, 255);
          return b;
      },
-     "a 255 × 488 picture, not 256 × 488"},
+     "a 255 × 488 picture, not a 256 × 488 sheet"},
     {"Height487",
      [] {
          Bytes b = info8();
@@ -282,7 +283,27 @@ const Refusal kRefusals[] = {
          fixture::setLe32(b, 10, static_cast<std::uint32_t>(b.size() + 10));
          return b;
      },
-     "cut short: the pixel data"},
+     ", past the end of the file's "},
+    // A whole sheet whose offset says one byte too far: the pixels would fit where the table
+    // ends, so the offset is named, not the file's length.
+    {"PixelsOneByteTooFar",
+     [] {
+         Bytes b = info8();
+         fixture::setLe32(b, 10, 1079);
+         return b;
+     },
+     "pixels said to start at offset 1079, where the file's 126006 bytes leave 124927 of the "
+     "124928 bytes they take; from offset 1078, right after the header and colour table, they "
+     "would fit: the pixel-data offset in the header (bytes 10-13) is wrong"},
+    {"TruecolourPixelsOneRowTooFar",
+     [] {
+         Bytes b = fileOf("True24", 40, 24, 0, 200);
+         fixture::setLe32(b, 10, 54 + 768);
+         return b;
+     },
+     "pixels said to start at offset 822, where the file's 374838 bytes leave 374016 of the "
+     "374784 bytes they take; from offset 54, right after the header and colour table, they "
+     "would fit: the pixel-data offset in the header (bytes 10-13) is wrong"},
     {"TruecolourPixelsInsideHeader",
      [] {
          Bytes b = fileOf("True24", 40, 24, 0, 200);
@@ -495,6 +516,30 @@ TEST_F(Normalize, ColoursNoEntryHoldsRefuseTheFileWithTheirCountAndTheFirst) {
                            likePath + " that no pixel uses (sheetpal-cli info --entries " +
                            likePath + " marks them with -)\n");
     EXPECT_EQ(fixture::readBytes(path), before);
+}
+
+// A sheet held only in memory, as the window had it before a save over it, is no file a command
+// could read: the refusal names the entries no pixel uses itself, and offers no command.
+TEST_F(Normalize, ColoursNoEntryHoldsOfASheetInMemoryNameItsUnusedEntries) {
+    Bytes likeBytes = fixture::makeSheet();
+    std::fill(likeBytes.begin() + 1078, likeBytes.end(), std::uint8_t{7});
+    likeBytes[1078 + 5] = 200;
+    const sheet::LikeSheet like{"hero.bmp as Sheetpal had it", likeBytes, {}};
+    const std::uint32_t colour = 0x03 | 0x02 << 8 | 0x01 << 16;
+    const Bytes file = truecolourOf(likeBytes, {{7, 2}}, colour);
+    const sheet::BmpPicture picture = sheet::readBmp("hero.bmp", file.data(), file.size());
+    Bytes out(126006);
+    try {
+        sheet::buildSheet("hero.bmp", picture, &like, out.data());
+        FAIL() << "a colour no entry holds was matched";
+    } catch (const sheet::SheetError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "hero.bmp: 1 pixel has a colour that no entry of hero.bmp as Sheetpal had it "
+                  "holds; the first, at x 7, y 2 from the top, is #030201. Paint those pixels in "
+                  "colours that hero.bmp as Sheetpal had it holds, or first put the new colours "
+                  "into entries of hero.bmp as Sheetpal had it that no pixel uses: entries 0-6, "
+                  "8-199, 201-255");
+    }
 }
 
 TEST_F(Normalize, LikeUndoesATableRebuiltInAnotherOrder) {

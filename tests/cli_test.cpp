@@ -168,6 +168,42 @@ TEST_F(Cli, InfoTellsSheetsFromOtherFilesAndWhichPalettesAreUsed) {
     EXPECT_EQ(fixture::readBytes(path), sheet);
 }
 
+// A bitmap of another size is named by its size, as normalize names it, whatever its length;
+// a longer bitmap of a sheet's size still by its length. The header is written here by hand:
+// "BM", pixels at 1078, a 40-byte info header, then width and height.
+TEST_F(Cli, InfoNamesABitmapOfAnotherSizeByItsSize) {
+    const auto bitmap = [](std::int32_t width, std::int32_t height, std::size_t size) {
+        Bytes bytes(size, 0);
+        bytes[0] = 'B';
+        bytes[1] = 'M';
+        fixture::setLe32(bytes, 10, 1078);
+        fixture::setLe32(bytes, 14, 40);
+        fixture::setLe32(bytes, 18, static_cast<std::uint32_t>(width));
+        fixture::setLe32(bytes, 22, static_cast<std::uint32_t>(height));
+        fixture::setLe16(bytes, 26, 1);
+        fixture::setLe16(bytes, 28, 8);
+        return bytes;
+    };
+    const std::string small = m_folder.write("small.bmp", bitmap(128, 128, 1078 + 128 * 128));
+    const std::string flipped = m_folder.write("flipped.bmp", bitmap(128, -96, 1078 + 128 * 96));
+    const std::string longer = m_folder.write("longer.bmp", bitmap(256, 488, 130000));
+    const CliRun run = cli({"info", small, flipped, longer});
+    EXPECT_EQ(run.status, 1);
+    const std::string sheetpal = "sheetpal-cli: ";
+    EXPECT_NE(run.err.find(sheetpal + small +
+                           ": not a 256 × 488 8-bit sheet: a 128 × 128 picture, not a 256 × 488 "
+                           "sheet"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(flipped + ": not a 256 × 488 8-bit sheet: a 128 × 96 picture"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(longer + ": not a 256 × 488 8-bit sheet: 130000 bytes long, not 126006"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("17462"), std::string::npos) << run.err;
+}
+
 TEST_F(Cli, SampleWritesASheetThatEveryEditVisiblyChanges) {
     const std::string path = m_folder.file("sample.bmp");
     ASSERT_EQ(cli({"sample", path}).status, 0);

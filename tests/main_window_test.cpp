@@ -265,6 +265,61 @@ TEST_F(MainWindow, FileThatIsNoPictureIsReportedAndLeavesEverythingAsItWas) {
     EXPECT_EQ(m_messages.size(), 1);
 }
 
+// Files that neither the bitmap reader nor the platform's can show are refused in Sheetpal's
+// words, with what the file is and the way out, never in the platform reader's.
+TEST_F(MainWindow, AFileNoReaderCanShowIsRefusedInSheetpalsWords) {
+    Bytes sevenBits = fixture::makeSheet();
+    fixture::setLe16(sevenBits, 28, 7);
+    Bytes badSignature = fixture::makeSheet();
+    badSignature[1] = 'X';
+    Bytes noise(100);
+    std::uint32_t state = 12345;
+    for (std::uint8_t& byte : noise) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    noise[0] = 'Q';
+    const std::string notAPicture =
+        ": not a picture Sheetpal can show: it is no bitmap (it does not start with \"BM\") nor a "
+        "picture of another known format; load a 256 × 488 sheet, or save the picture again as a "
+        "BMP file";
+    struct Case {
+        const char* name;
+        const Bytes& bytes;
+        std::string words;
+    };
+    const Case cases[] = {
+        {"seven.bmp", sevenBits,
+         ": cannot be read as a 256 × 488 bitmap: 7 bits per pixel; 1, 4, 8, 24 and 32 can be "
+         "read; save it again from the program that made it as an uncompressed 8-bit BMP, or "
+         "load another file"},
+        {"signature.bmp", badSignature, notAPicture},
+        {"noise.bmp", noise, notAPicture},
+    };
+    for (const Case& c : cases) {
+        m_messages.clear();
+        const std::string path = m_folder.write(c.name, c.bytes);
+        loadFile(path);
+        ASSERT_EQ(m_messages.size(), 1) << c.name;
+        EXPECT_EQ(m_messages[0].toStdString(), path + c.words) << c.name;
+    }
+}
+
+// A bitmap of another size is named by its size, in the window's notice as in sheetpal-cli info.
+TEST_F(MainWindow, APictureOfAnotherSizeIsNamedByItsSize) {
+    QImage small(128, 128, QImage::Format_Indexed8);
+    small.setColorTable({qRgb(0, 0, 0), qRgb(200, 100, 50)});
+    small.fill(1);
+    const std::string path = m_folder.file("small.bmp");
+    ASSERT_TRUE(small.save(QString::fromStdString(path), "BMP"));
+    loadFile(path);
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
+    ASSERT_EQ(m_notices.size(), 1);
+    EXPECT_EQ(m_notices[0].toStdString(),
+              "small.bmp is shown as it is, but it is not a 256 × 488 8-bit sheet (a 128 × 128 "
+              "picture, not a 256 × 488 sheet): edits will refuse it");
+}
+
 TEST_F(MainWindow, ShowingAgainRefreshesTheSwatchesOnceASheetIsLoaded) {
     const Bytes bytes = fixture::makeSheet();
     loadSheet(bytes);

@@ -20,6 +20,19 @@ using namespace release_fixture;
 using fixture::cli;
 using fixture::CliRun;
 
+// The platform shell's command that makes folders, and a path as that shell takes it.
+#ifdef _WIN32
+const std::string kMakeFolders = "mkdir";
+std::string quoted(const std::string& path) {
+    return "\"" + path + "\"";
+}
+#else
+const std::string kMakeFolders = "mkdir -p";
+std::string quoted(const std::string& path) {
+    return "'" + path + "'";
+}
+#endif
+
 Bytes sheetUsing(int sprite, int portrait) {
     return withPaletteByte(withPaletteByte(blankPaletteSheet(), sprite, 0, 9), portrait, 0, 9);
 }
@@ -119,7 +132,8 @@ TEST(ReleaseCli, DryRunListsEveryRefusal) {
     const std::string release = folder.path() + "/release/";
     const std::string expected = "refused: " + release +
                                  ": the release folder is missing; the export writes into it and "
-                                 "does not create it\n" +
+                                 "does not create it (there is no folder " +
+                                 release + "; " + kMakeFolders + " " + release + " makes it)\n" +
                                  folder.release("a_S1.bmp") + "\nrefused: " + folder.raw("a.bmp") +
                                  ": ";
     EXPECT_EQ(run.out.rfind(expected, 0), 0u) << run.out;
@@ -136,8 +150,60 @@ TEST(ReleaseCli, DryRunWithoutADemoFolderSaysSo) {
     std::filesystem::remove(folder.demoFolder());
     const CliRun run = cli({"release", "--dry-run", "--work-folder", folder.path()});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "0 files to write (there is no folder " + folder.demoFolder() +
-                           "); dry run, nothing written\n");
+    EXPECT_EQ(run.out, "0 files to write (there is no folder " + folder.demoFolder() + "; " +
+                           kMakeFolders + " " + quoted(folder.demoFolder()) +
+                           " makes it); dry run, nothing written\n");
+}
+
+// A folder without any of the export's folders: each is named, with the one command that makes
+// them all, and nothing is written.
+TEST(ReleaseCli, EveryMissingFolderIsNamedWithTheCommandThatMakesThem) {
+    fixture::TempFolder folder;
+    const std::string demo = folder.file("raw demo/");
+    const std::string raw = folder.file("raw/");
+    const std::string release = folder.file("release/");
+    const std::string missing = "(there are no folders " + demo + ", " + raw + " and " + release +
+                                "; " + kMakeFolders + " " + quoted(demo) + " " + raw + " " +
+                                release + " makes them)";
+    const CliRun run = cli({"release", "--work-folder", folder.path()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "0 files written " + missing + "\n");
+    const CliRun dry = cli({"release", "--dry-run", "--work-folder", folder.path()});
+    EXPECT_EQ(dry.out, "0 files to write " + missing + "; dry run, nothing written\n");
+    EXPECT_EQ(folder.entries(""), std::vector<std::string>{});
+
+    // With the demo folder there, the release folder's refusal names raw/ too.
+    std::filesystem::create_directory(demo);
+    fixture::writeBytes(demo + "hero.bmp", sheetUsing(0, 8));
+    const CliRun refused = cli({"release", "--work-folder", folder.path()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("(there are no folders " + raw + " and " + release + "; " +
+                               kMakeFolders + " " + raw + " " + release + " makes them)"),
+              std::string::npos)
+        << refused.err;
+}
+
+// A raw sheet moved to the new layout: the dry run lists its _P files as the export cuts them,
+// from the old layout's place, and says that they will not show the portrait.
+TEST(ReleaseCli, DryRunSaysWhenARawSheetIsInTheNewLayout) {
+    WorkFolder folder;
+    ASSERT_EQ(cli({"sample", folder.demo("hero.bmp")}).status, 0);
+    ASSERT_EQ(cli({"sample", folder.raw("hero.bmp")}).status, 0);
+    const CliRun old = cli({"release", "--dry-run", "--work-folder", folder.path()});
+    EXPECT_EQ(old.out.find("new layout"), std::string::npos) << old.out;
+
+    ASSERT_EQ(cli({"convert-new", folder.raw("hero.bmp")}).status, 0);
+    const CliRun run = cli({"release", "--dry-run", "--work-folder", folder.path()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string note = folder.raw("hero.bmp") +
+                             ": the portrait band is in the new layout: the release cuts _P files "
+                             "from the old layout's place, so they will not show the portrait\n";
+    EXPECT_NE(run.out.find(folder.release("hero_P8.bmp") + "\n" + note +
+                           "16 files to write; dry run, nothing written\n"),
+              std::string::npos)
+        << run.out;
+    // The demo sheet, whose S files carry no portrait, is not named.
+    EXPECT_EQ(run.out.find(folder.demo("hero.bmp") + ": the portrait"), std::string::npos);
 }
 
 TEST(DemoCli, FromASheetCarriesItsColourTable) {

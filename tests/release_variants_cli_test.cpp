@@ -93,22 +93,23 @@ TEST_F(VariantsCli, JsonHasEveryPairOfEveryVisionAsked) {
     const CliRun run = cli({"variants", "--json", "--vision", "normal", path});
     EXPECT_EQ(run.status, 1);
     const std::string pair = "{\"kind\":\"";
-    EXPECT_EQ(run.out,
-              "{\"file\":\"" + path +
-                  "\",\"sheet\":true,\"sprite_variants\":[1,2,3],\"portrait_variants\":[1,2],"
-                  "\"pairs\":[" +
-                  pair +
-                  "sprite\",\"a\":1,\"b\":2,\"vision\":\"normal\",\"distance\":0.8702,"
-                  "\"alike\":false}," +
-                  pair +
-                  "sprite\",\"a\":1,\"b\":3,\"vision\":\"normal\",\"distance\":0.0000,"
-                  "\"alike\":true}," +
-                  pair +
-                  "sprite\",\"a\":2,\"b\":3,\"vision\":\"normal\",\"distance\":0.8702,"
-                  "\"alike\":false}," +
-                  pair +
-                  "portrait\",\"a\":1,\"b\":2,\"vision\":\"normal\",\"distance\":0.0000,"
-                  "\"alike\":true}]}\n");
+    EXPECT_EQ(
+        run.out,
+        "{\"file\":\"" + path +
+            "\",\"sheet\":true,\"sprite_variants\":[1,2,3],\"portrait_variants\":[1,2],"
+            "\"portrait_band_new_layout\":false,\"pairs\":[" +
+            pair +
+            "sprite\",\"a\":1,\"b\":2,\"vision\":\"normal\",\"severity\":0,\"distance\":0.8702,"
+            "\"alike\":false}," +
+            pair +
+            "sprite\",\"a\":1,\"b\":3,\"vision\":\"normal\",\"severity\":0,\"distance\":0.0000,"
+            "\"alike\":true}," +
+            pair +
+            "sprite\",\"a\":2,\"b\":3,\"vision\":\"normal\",\"severity\":0,\"distance\":0.8702,"
+            "\"alike\":false}," +
+            pair +
+            "portrait\",\"a\":1,\"b\":2,\"vision\":\"normal\",\"severity\":0,\"distance\":0.0000,"
+            "\"alike\":true}]}\n");
 
     const CliRun all = cli({"variants", "--json", path});
     for (const char* vision : {"normal", "protanopia", "deuteranopia", "tritanopia"}) {
@@ -153,6 +154,88 @@ TEST_F(VariantsCli, SampleSheetNamesCostumesSixAndSevenUnderDeuteranopia) {
               std::string::npos);
     EXPECT_EQ(cli({"variants", "--min-distance", "0.001", path}).out.find("S6 and S7 look alike"),
               std::string::npos);
+}
+
+// After convert-new the portrait band is at rows 0-31, and the release's _P files, cut from
+// rows 200-231, show the rows that moved there instead: the report says so, and fails the run.
+TEST_F(VariantsCli, ANewLayoutSheetSaysThePFilesWillNotShowThePortrait) {
+    const std::string note =
+        ": the portrait band is in the new layout: the release cuts _P files from the old "
+        "layout's place, so they will not show the portrait\n";
+    const std::string path = m_folder.file("hero.bmp");
+    ASSERT_EQ(cli({"sample", path}).status, 0);
+    const CliRun old = cli({"variants", "--vision", "normal", path});
+    EXPECT_EQ(old.out.find("new layout"), std::string::npos) << old.out;
+    EXPECT_NE(cli({"variants", "--json", "--vision", "normal", path})
+                  .out.find("\"portrait_band_new_layout\":false"),
+              std::string::npos);
+
+    ASSERT_EQ(cli({"convert-new", path}).status, 0);
+    const CliRun run = cli({"variants", "--vision", "normal", path});
+    EXPECT_EQ(run.status, 1);
+    const std::string inUse = path + ": _P variants in use: 1-8\n";
+    ASSERT_NE(run.out.find(inUse), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.substr(run.out.find(inUse) + inUse.size(), path.size() + note.size()),
+              path + note)
+        << run.out;
+    const CliRun json = cli({"variants", "--json", "--vision", "normal", path});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_NE(json.out.find("\"portrait_band_new_layout\":true"), std::string::npos) << json.out;
+
+    // Back in the old layout, the note goes again.
+    ASSERT_EQ(cli({"revert-old", path}).status, 0);
+    EXPECT_EQ(cli({"variants", path}).out.find("new layout"), std::string::npos);
+}
+
+// Below a whole dichromacy the report names the anomaly and its severity, as the board does; a
+// percentage is the same severity as its fraction; the JSON gives each pair its severity as the
+// fraction --severity takes, 0 for normal vision.
+TEST_F(VariantsCli, ASeverityBelowOneIsNamedAsTheAnomalyAndCarriedInTheJson) {
+    const std::string path = write("hero.bmp", sheetWithVariants(true));
+    const CliRun run = cli({"variants", "--vision", "deuteranopia", "--severity", "0.6", path});
+    EXPECT_NE(run.out.find(path + ": deuteranomaly at 60 %: S1 and S3 look alike (0.000)\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("deuteranopia"), std::string::npos) << run.out;
+    const CliRun percent = cli({"variants", "--vision", "deuteranopia", "--severity", "60%", path});
+    EXPECT_EQ(percent.status, run.status) << percent.err;
+    EXPECT_EQ(percent.out, run.out);
+    const CliRun whole = cli({"variants", "--vision", "protanopia", path});
+    EXPECT_NE(whole.out.find(path + ": protanopia: S1 and S3"), std::string::npos) << whole.out;
+
+    const CliRun json = cli({"variants", "--json", "--severity", "87%", path});
+    for (const char* vision : {"protanopia", "deuteranopia", "tritanopia"}) {
+        const std::string key = std::string("\"vision\":\"") + vision + "\",\"severity\":0.87,";
+        EXPECT_NE(json.out.find(key), std::string::npos) << vision << json.out;
+    }
+    EXPECT_NE(json.out.find("\"vision\":\"normal\",\"severity\":0,"), std::string::npos)
+        << json.out;
+}
+
+// Every numeric option's refusal gives its range as a person writes it.
+TEST_F(VariantsCli, OutOfRangeValuesAreRefusedWithTheRangeAsAPersonWritesIt) {
+    const std::string path = write("hero.bmp", sheetWithVariants(true));
+    struct Case {
+        std::vector<std::string> args;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {{"variants", "--min-distance", "-1", path}, "-1 is not a number of at least 0"},
+        {{"variants", "--severity", "1.5", path}, "1.5 is not a severity from 0 to 1"},
+        {{"variants", "--severity", "101%", path}, "101% is not a severity from 0 to 1"},
+        {{"shift-palette", "1", "2", "--chroma", "-2", path}, "-2 is not a number of at least 0"},
+        {{"shift-palette", "1", "2", "--hue", "400", path}, "400 is not a number from -360 to 360"},
+        {{"shift-palette", "1", "17", path}, "17 is not a whole number from 1 to 16"},
+        {{"copy-palette", "0", "2", path}, "0 is not a whole number from 1 to 16"},
+        {{"palettes", "9", path}, "9 is not a whole number from 1 to 8"},
+        {{"ramp", "1", "0", "16", path}, "16 is not a whole number from 0 to 15"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = cli(c.args);
+        EXPECT_EQ(run.status, 2) << c.args[1];
+        EXPECT_NE(run.err.find(c.refusal), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("000000"), std::string::npos) << run.err;
+    }
 }
 
 TEST_F(VariantsCli, UsageErrorsExit2) {

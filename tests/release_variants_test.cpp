@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "sheet/portrait_band.h"
 #include "sheet/release_export.h"
+#include "sheet/sample_sheet.h"
 #include "sheet/sheet_error.h"
 #include "sheet/working_state.h"
 #include "tests/release_test_folders.h"
@@ -115,6 +117,61 @@ TEST(ReleaseVariants, TheExportWritesTheVariantsInUse) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected.size(), 14u);
     EXPECT_EQ(folder.entries("release"), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// `sheet` with its portrait band moved to the new layout, as the layout's rows say: stored rows
+// 200-231 to 0-31, rows 0-199 to 32-231.
+Bytes movedToNewLayout(const Bytes& sheet) {
+    Bytes moved = sheet;
+    const auto row = [](int r) { return static_cast<std::ptrdiff_t>(kPixels + 256 * r); };
+    std::copy(sheet.begin() + row(200), sheet.begin() + row(232), moved.begin() + row(0));
+    std::copy(sheet.begin() + row(0), sheet.begin() + row(200), moved.begin() + row(32));
+    return moved;
+}
+
+// `sheet` with every pixel of stored rows first to first + 31, columns from to to - 1, `pixel`.
+Bytes drawn(Bytes sheet, int first, int from, int to, std::uint8_t pixel) {
+    for (int row = first; row < first + 32; ++row) {
+        for (int column = from; column < to; ++column) {
+            sheet[fixture::pixelOffset(row, column)] = pixel;
+        }
+    }
+    return sheet;
+}
+
+// A sheet is taken to be in the new layout only when its rows 0-31 hold a portrait alone (drawn
+// inside columns 80-127, colour 0 elsewhere) and rows 200-231 do not; the palette bits are no
+// part of it.
+TEST(PortraitBand, TheNewLayoutIsAPortraitAloneInRowsZeroToThirtyOne) {
+    const Bytes sample = sheet::makeSampleSheet();
+    const Bytes blank = fixture::makeUniformSheet(0x00);
+    struct Case {
+        const char* name;
+        Bytes sheet;
+        bool newLayout;
+    };
+    const Case cases[] = {
+        {"the sample, in the old layout", sample, false},
+        {"the sample moved to the new layout", movedToNewLayout(sample), true},
+        {"the sample moved twice", movedToNewLayout(movedToNewLayout(sample)), false},
+        {"a blank sheet", blank, false},
+        {"a portrait alone in rows 0-31", drawn(blank, 0, 80, 128, 0x05), true},
+        {"the same on palette 9", drawn(blank, 0, 80, 128, 0x85), true},
+        {"rows 0-31 drawn in colour 0 of palette 9", drawn(blank, 0, 80, 128, 0x80), false},
+        {"rows 0-31 drawn past the block", drawn(blank, 0, 80, 129, 0x05), false},
+        {"rows 0-31 drawn before the block", drawn(blank, 0, 79, 128, 0x05), false},
+        {"a portrait alone in both bands",
+         drawn(drawn(blank, 0, 80, 128, 0x05), 200, 80, 128, 0x05), false},
+        {"rows 200-231 drawn past the block",
+         drawn(drawn(blank, 0, 80, 128, 0x05), 200, 0, 256, 0x05), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sheet::PortraitBandInNewLayout(c.sheet.data()), c.newLayout) << c.name;
+    }
 }
 
 }  // namespace

@@ -368,8 +368,8 @@ TEST_F(RoundTripTest, APictureOfAnotherSizeIsShownAndSaidToBeRefused) {
     EXPECT_TRUE(m_messages.isEmpty()) << joined(m_messages).toStdString();
     ASSERT_EQ(m_notices.size(), 1);
     EXPECT_EQ(m_notices[0].toStdString(),
-              "hero.bmp is shown as it is, but it is not a 256 × 488 8-bit sheet (13366 bytes "
-              "long, not 126006): edits will refuse it");
+              "hero.bmp is shown as it is, but it is not a 256 × 488 8-bit sheet (a 128 × 96 "
+              "picture, not a 256 × 488 sheet): edits will refuse it");
     EXPECT_EQ(m_form->document().picture().size(), QSize(128, 96));
 }
 

@@ -11,11 +11,13 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "sheet/sample_sheet.h"
+#include "tests/bmp_fixture.h"
 #include "tests/feature_fixture.h"
 #include "tests/machado_table.h"
 #include "ui/board/board_release.h"
@@ -497,6 +499,57 @@ TEST_F(VariantBoardTest, AFileThatIsNoSheetShowsNoTiles) {
     EXPECT_EQ(board().tile(Kind::Sprite, 1), nullptr);
     EXPECT_EQ(board().tile(Kind::Portrait, 1), nullptr);
     EXPECT_TRUE(board().findChild<QLabel*>("boardMessage")->isVisible());
+}
+
+// Another program's bitmap, opened as it is: the board names the load's answer that makes it a
+// sheet.
+TEST_F(VariantBoardTest, AnotherProgramsBitmapNamesTheRewriteThatMakesItASheet) {
+    bmp_fixture::Layout layout;
+    layout.infoSize = 108;
+    m_nextAnswer = ui::ForeignSheet::Answer::OpenAsItIs;
+    loadSheet(bmp_fixture::encode(bmp_fixture::makePicture(256), layout), "gimp.bmp");
+    openBoard();
+    EXPECT_EQ(board().tile(Kind::Sprite, 1), nullptr);
+    const QLabel* message = board().findChild<QLabel*>("boardMessage");
+    EXPECT_TRUE(message->isVisible());
+    // 14 + 108 header bytes, 1024 of colour table and 124928 of pixels.
+    EXPECT_EQ(message->text().toStdString(),
+              "The file loaded is not a sheet: 126074 bytes long, not 126006; load it again and "
+              "choose Rewrite to make it a standard sheet, keeping every pixel.");
+}
+
+// The sample moved to the new layout, its rows computed here: rows 200-231 to 0-31, rows 0-199
+// to 32-231. The P tiles show what the release cuts, the old layout's place, and the note above
+// them says that this is not the portrait; back in the old layout the note goes.
+TEST_F(VariantBoardTest, ANewLayoutSheetSaysAboveThePTilesThatTheyMissThePortrait) {
+    const Bytes sample = sheet::makeSampleSheet();
+    Bytes moved = sample;
+    std::copy(sample.begin() + 1078 + 200 * 256, sample.begin() + 1078 + 232 * 256,
+              moved.begin() + 1078);
+    std::copy(sample.begin() + 1078, sample.begin() + 1078 + 200 * 256,
+              moved.begin() + 1078 + 32 * 256);
+    loadSheet(sample, "hero.bmp");
+    openBoard();
+    const QLabel* note = board().findChild<QLabel*>("portraitNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisible());
+
+    writeBytes(m_path, moved);
+    ASSERT_TRUE(eventually([&] { return note->isVisible(); }));
+    settle();
+    EXPECT_EQ(note->text().toStdString(),
+              "The portrait band is in the new layout: the release cuts _P files from the old "
+              "layout's place, so they will not show the portrait.");
+    EXPECT_TRUE(tilesShow(moved, 1));
+    const QWidget* firstPortrait = board().tile(Kind::Portrait, 1);
+    const QWidget* lastSprite = board().tile(Kind::Sprite, 8);
+    const QWidget* canvas = note->parentWidget();
+    const int noteY = note->mapTo(canvas, QPoint(0, 0)).y();
+    EXPECT_LT(noteY, firstPortrait->mapTo(canvas, QPoint(0, 0)).y());
+    EXPECT_GT(noteY, lastSprite->mapTo(canvas, QPoint(0, 0)).y());
+
+    writeBytes(m_path, sample);
+    EXPECT_TRUE(eventually([&] { return !note->isVisible(); }));
 }
 
 TEST_F(VariantBoardTest, SavePictureWritesTheBoardAsShownToAPng) {

@@ -241,6 +241,17 @@ TEST(WindowsCommandLine, AWildcardIsExpandedToTheMatchingSheets) {
 }
 
 // A folder path of more than MAX_PATH (260) characters, reached through the \\?\ form.
+// A folder typed with backslashes keeps to them when the release's folders and files are added
+// to it; a folder with forward slashes, as Qt and the current folder give them, keeps to those.
+TEST(WindowsPaths, AJoinedPathKeepsToTheFoldersSeparators) {
+    EXPECT_EQ(sheet::joinPath("C:\\Users\\me\\Documents\\mod", "release/hero_P8.bmp"),
+              "C:\\Users\\me\\Documents\\mod\\release\\hero_P8.bmp");
+    EXPECT_EQ(sheet::joinPath("C:\\mod\\", "raw demo/"), "C:\\mod\\raw demo\\");
+    EXPECT_EQ(sheet::joinPath("C:/Users/me/mod", "release/hero_P8.bmp"),
+              "C:/Users/me/mod/release/hero_P8.bmp");
+    EXPECT_EQ(sheet::joinPath("C:", "raw/"), "C:/raw/");
+}
+
 TEST(WindowsLongPath, ASheetInAFolderPastMaxPathIsReadWrittenAndEdited) {
     fixture::TempFolder folder;
     std::string deep = folder.path();

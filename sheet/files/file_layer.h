@@ -287,7 +287,8 @@ inline bool isSeparator(char c) {
 // character a shell treats specially, else quoted.
 std::string shellArgument(const std::string& path);
 
-// Joins a folder and a relative part with exactly one separator between them.
+// Joins a folder and a relative part with exactly one separator between them. On Windows a
+// folder written with backslashes only gets the relative part with backslashes too.
 std::string joinPath(const std::string& folder, const std::string& relative);
 
 // The last component of a path.

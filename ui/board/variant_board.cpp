@@ -29,6 +29,7 @@
 #include <string>
 
 #include "sheet/entry_counts.h"
+#include "sheet/portrait_band.h"
 #include "sheet/sheet_error.h"
 #include "sheet/sheet_layout.h"
 #include "ui/board/variant_kinds.h"
@@ -36,6 +37,7 @@
 #include "ui/document/loaded_sheet.h"
 #include "ui/document/picture_zoom.h"
 #include "ui/document/sheet_preview.h"
+#include "ui/document/window_way_out.h"
 #include "ui/editor/editor_context.h"
 #include "ui/editor/window_placement.h"
 
@@ -192,10 +194,13 @@ void VariantBoard::refresh() {
     if (!isSheet) {
         m_pictures.update({}, sheet::visionMatrix(m_vision, m_severity));
         m_likeness = {};
-        m_message->setText(!document.hasFile()
-                               ? tr("Load a sheet to see the files its release would have.")
-                               : tr("The file loaded is not a sheet: %1.")
-                                     .arg(QString::fromStdString(document.problem().value_or(""))));
+        // A bitmap that the load's Rewrite would make a sheet names it.
+        m_message->setText(
+            !document.hasFile()
+                ? tr("Load a sheet to see the files its release would have.")
+                : tr("The file loaded is not a sheet: %1%2.")
+                      .arg(QString::fromStdString(document.problem().value_or("")),
+                           notASheetWayOut(m_context.state.Files, m_context.state.SheetPath)));
     } else {
         m_pictures.update(bytes, sheet::visionMatrix(m_vision, m_severity));
         // The file's own counts, unless a preview has moved its pixels.
@@ -208,6 +213,12 @@ void VariantBoard::refresh() {
     for (QLabel* heading : m_headings) {
         heading->setVisible(isSheet);
     }
+    const bool newLayout =
+        isSheet && !m_likeness.portraits.empty() && sheet::PortraitBandInNewLayout(bytes.data());
+    QString note = QString::fromLatin1(sheet::kNewLayoutPortraitText);
+    note[0] = note[0].toUpper();
+    m_portraitNote->setText(newLayout ? note + QLatin1Char('.') : QString());
+    m_portraitNote->setVisible(newLayout);
     showTiles();
     showAlike();
 }

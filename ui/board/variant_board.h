@@ -156,6 +156,8 @@ private:
     QWidget* m_canvas = nullptr;
     QLabel* m_message = nullptr;
     std::array<QLabel*, kKinds> m_headings{};
+    // Above the _P tiles: why they will not show the portrait, when they will not.
+    QLabel* m_portraitNote = nullptr;
     std::array<QWidget*, kKinds> m_grids{};
     std::array<Slots, kKinds> m_slots{};
     QListWidget* m_alikeList = nullptr;

@@ -78,7 +78,6 @@ void VariantBoard::showTiles() {
 
 QString VariantBoard::seenBy() const {
     static const char* const kDichromats[] = {"", "protanopes", "deuteranopes", "tritanopes"};
-    static const char* const kAnomalies[] = {"", "protanomaly", "deuteranomaly", "tritanomaly"};
     const auto index = static_cast<std::size_t>(m_vision);
     if (m_vision == sheet::Vision::Normal || m_severity <= 0) {
         return tr("under normal vision");
@@ -86,9 +85,7 @@ QString VariantBoard::seenBy() const {
     if (m_severity >= sheet::kFullSeverity) {
         return tr("to %1").arg(QString::fromLatin1(kDichromats[index]));
     }
-    return tr("with %1 at %2 %")
-        .arg(QString::fromLatin1(kAnomalies[index]))
-        .arg(std::lround(m_severity * kSeveritySteps));
+    return tr("with %1").arg(QString::fromStdString(sheet::visionText(m_vision, m_severity)));
 }
 
 void VariantBoard::showAlike() {

@@ -114,6 +114,11 @@ void VariantBoard::createControls() {
     canvasLayout->addWidget(m_headings[kSpriteKind]);
     canvasLayout->addWidget(createTiles(sheet::VariantKind::Sprite, kSpriteColumns, m_canvas));
     canvasLayout->addWidget(m_headings[kPortraitKind]);
+    m_portraitNote = new QLabel(m_canvas);
+    m_portraitNote->setObjectName(QStringLiteral("portraitNote"));
+    m_portraitNote->setWordWrap(true);
+    m_portraitNote->hide();
+    canvasLayout->addWidget(m_portraitNote);
     canvasLayout->addWidget(createTiles(sheet::VariantKind::Portrait, kPortraitColumns, m_canvas));
     canvasLayout->addStretch();
     m_scroll->setWidget(m_canvas);

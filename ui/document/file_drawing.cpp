@@ -58,6 +58,24 @@ QImage decodedPicture(const sheet::BmpPicture& decoded) {
     return picture;
 }
 
+// The refusal of a file that neither the bitmap reader nor the platform's reader can show, in
+// Sheetpal's words rather than the platform's: a bitmap, with the bitmap reader's reason, or a
+// file that is no bitmap at all; each with the way out.
+sheet::SheetError unreadablePicture(const std::string& path, const sheet::SheetImage& image,
+                                    const sheet::SheetError& refusal) {
+    const bool bitmap = image.bytes.size() >= 2 && image.bytes[sheet::kSignatureOffset] == 'B' &&
+                        image.bytes[sheet::kSignatureOffset + 1] == 'M';
+    if (bitmap) {
+        return sheet::SheetError(std::string(refusal.what()) +
+                                 "; save it again from the program that made it as an "
+                                 "uncompressed 8-bit BMP, or load another file");
+    }
+    return sheet::SheetError(path +
+                             ": not a picture Sheetpal can show: it is no bitmap (it does not "
+                             "start with \"BM\") nor a picture of another known format; load "
+                             "a 256 × 488 sheet, or save the picture again as a BMP file");
+}
+
 // The picture in `bytes` as the platform's reader shows any picture file, indexed where it has a
 // colour table. A bitmap of a Sheet's size is the bitmap reader's to judge: `refusal` is thrown
 // for it.
@@ -77,8 +95,7 @@ QImage platformPicture(const std::string& path, const sheet::SheetImage& image,
     }
     QImage picture = reader.read();
     if (picture.isNull()) {
-        throw sheet::SheetError(
-            path + ": cannot be shown as a picture: " + reader.errorString().toStdString());
+        throw unreadablePicture(path, image, refusal);
     }
     if (picture.format() == QImage::Format_Mono || picture.format() == QImage::Format_MonoLSB) {
         picture = picture.convertToFormat(QImage::Format_Indexed8);
