@@ -22,8 +22,12 @@ constexpr QRect kButtonPlace(280, 296, 153, 25);
 
 }  // namespace
 
-ShowVariants::ShowVariants(EditorContext& context, EditorSettings& settings)
-    : QObject(&context.window), m_context(context), m_settings(settings) {
+ShowVariants::ShowVariants(EditorContext& context, EditorSettings& settings,
+                           WindowCommands& windowCommands)
+    : QObject(&context.window),
+      m_context(context),
+      m_settings(settings),
+      m_windowCommands(windowCommands) {
     QWidget& window = context.window;
     m_button = new QPushButton(tr("Show variants…"), &window);
     m_button->setObjectName(QStringLiteral("showVariants"));
@@ -55,7 +59,7 @@ ShowVariants::~ShowVariants() = default;
 
 VariantBoard& ShowVariants::board() {
     if (!m_board) {
-        m_board = std::make_unique<VariantBoard>(m_context);
+        m_board = std::make_unique<VariantBoard>(m_context, m_windowCommands);
         // It opens as it was last left, and remembers how it is left.
         m_board->setZoom(m_settings.boardZoom());
         m_board->setVision(m_settings.boardVision(), m_settings.boardSeverity());

@@ -31,6 +31,7 @@
 #include "sheet/entry_counts.h"
 #include "sheet/sheet_error.h"
 #include "sheet/sheet_layout.h"
+#include "ui/board/board_menu.h"
 #include "ui/board/variant_kinds.h"
 #include "ui/board/variant_tile.h"
 #include "ui/document/loaded_sheet.h"
@@ -52,8 +53,11 @@ constexpr int kRoomShare = 90;
 
 }  // namespace
 
-VariantBoard::VariantBoard(EditorContext& context)
-    : QWidget(nullptr), m_context(context), m_release(*this) {
+VariantBoard::VariantBoard(EditorContext& context, WindowCommands& windowCommands)
+    : QWidget(nullptr),
+      m_context(context),
+      m_release(*this),
+      m_menu(new BoardMenu(*this, windowCommands)) {
     setObjectName(QStringLiteral("variantBoard"));
     // Closing the editor's window ends the program, with the board open or not.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -67,6 +71,8 @@ VariantBoard::VariantBoard(EditorContext& context)
     };
     createControls();
     createActions();
+    createEntries();
+    setTips();
     showZoom();
     showTitle();
     resize(kOpenSize);

@@ -29,7 +29,9 @@ class QSlider;
 
 namespace ui {
 
+class BoardMenu;
 class VariantTile;
+class WindowCommands;
 struct EditorContext;
 
 // The variant board: a window of its own that shows every "_S" file the release writes of the
@@ -46,8 +48,9 @@ public:
         std::function<std::optional<QString>(QWidget* parent, const QString& suggested)>;
 
     // A top-level window without a parent, so that it is placed, sized and maximised on its
-    // own, on any screen.
-    explicit VariantBoard(EditorContext& context);
+    // own, on any screen. The window's commands work on it with their keys, and its menu lists
+    // them under the board's own entries.
+    VariantBoard(EditorContext& context, WindowCommands& windowCommands);
     ~VariantBoard() override;
 
     VariantBoard(const VariantBoard&) = delete;
@@ -89,6 +92,8 @@ public:
     // A command of the window offered on the board too: a button named `buttonName` at the end of
     // its bar, with the action's text and tooltip, and the action's keys working on the board.
     void addCommand(QAction& action, const char* buttonName);
+    // The board's menu and keys.
+    BoardMenu& menu() const { return *m_menu; }
 
 signals:
     // The zoom, the vision or its severity changed.
@@ -112,6 +117,9 @@ private:
 
     void createControls();
     void createActions();
+    // The board's own menu entries beyond the zoom, and the tooltips of its tiles and controls.
+    void createEntries();
+    void setTips();
     QWidget* createTiles(sheet::VariantKind kind, int columns, QWidget* parent);
     Slots& slotsOf(sheet::VariantKind kind);
     const Slots& slotsOf(sheet::VariantKind kind) const;
@@ -153,6 +161,7 @@ private:
 
     PictureChooser m_pictureChooser;
     BoardRelease m_release;
+    BoardMenu* m_menu = nullptr;
 };
 
 }  // namespace ui

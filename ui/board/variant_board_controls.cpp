@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "ui/board/board_menu.h"
 #include "ui/board/variant_kinds.h"
 #include "ui/board/variant_tile.h"
 #include "ui/document/picture_zoom.h"
@@ -88,8 +89,11 @@ void VariantBoard::createControls() {
     bar->addStretch();
     auto* saveButton = new QPushButton(tr("Save picture…"), this);
     saveButton->setObjectName(QStringLiteral("savePicture"));
+    saveButton->setToolTip(tr("Writes the board as shown to a PNG picture"));
     auto* releaseButton = new QPushButton(tr("Write release…"), this);
     releaseButton->setObjectName(QStringLiteral("writeRelease"));
+    releaseButton->setToolTip(
+        tr("Writes the release's _S and _P files of the sheet, after a list of what it writes"));
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("tiles"));
@@ -197,7 +201,7 @@ void VariantBoard::createActions() {
     auto* actualSize = new QAction(tr("Zoom 1×"), this);
     actualSize->setShortcut(QKeySequence(tr("Ctrl+0")));
     for (QAction* action : {zoomIn, zoomOut, actualSize}) {
-        addAction(action);
+        m_menu->addEntry(*action);
     }
     connect(zoomIn, &QAction::triggered, this, [this] { setZoom(m_zoom + 1); });
     connect(zoomOut, &QAction::triggered, this, [this] { setZoom(m_zoom - 1); });

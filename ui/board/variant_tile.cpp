@@ -87,6 +87,11 @@ QPoint VariantTile::picturePoint(QPoint tilePoint) const {
             std::clamp(point.y(), shown.top(), shown.bottom())};
 }
 
+QRect VariantTile::pixelRect(QPoint picturePoint) const {
+    return {pictureRect().topLeft() + (picturePoint - shownRegion().topLeft()) * m_zoom,
+            QSize(m_zoom, m_zoom)};
+}
+
 QSize VariantTile::sizeHint() const {
     return shownRegion().size() * m_zoom + QSize(2 * kFrame, 2 * kFrame);
 }

@@ -40,6 +40,8 @@ public:
     QRect pictureRect() const;
     // The picture pixel under a point of the tile, limited to the region shown.
     QPoint picturePoint(QPoint tilePoint) const;
+    // Where picture pixel `picturePoint` of the region shown is drawn in the tile: its block.
+    QRect pixelRect(QPoint picturePoint) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -20,7 +20,7 @@ namespace ui {
 
 namespace {
 
-void runMenu(QMenu& menu, const QPoint& globalPosition) {
+void execMenu(QMenu& menu, const QPoint& globalPosition) {
     menu.exec(globalPosition);
 }
 
@@ -36,7 +36,7 @@ WindowMenu::WindowMenu(EditorContext& context, const MenuRegistry& commands,
       m_context(context),
       m_commands(commands),
       m_remembered(remembered),
-      m_menuRunner(runMenu),
+      m_menuRunner(execMenu),
       m_boxRunner(runBox) {
     QWidget& window = m_context.window;
     QAction* normalize =
@@ -115,12 +115,20 @@ void WindowMenu::fillRecentSheets(QMenu& menu) {
     }
 }
 
-void WindowMenu::showMenu(const QPoint& globalPosition) {
-    QMenu menu(&m_context.window);
-    fillMenu(menu);
+QList<QAction*> WindowMenu::commands() const {
+    return m_commands.actions();
+}
+
+void WindowMenu::runMenu(QMenu& menu, const QPoint& globalPosition) {
     if (m_menuRunner) {
         m_menuRunner(menu, globalPosition);
     }
+}
+
+void WindowMenu::showMenu(const QPoint& globalPosition) {
+    QMenu menu(&m_context.window);
+    fillMenu(menu);
+    runMenu(menu, globalPosition);
 }
 
 void WindowMenu::showFocusMenu() {
