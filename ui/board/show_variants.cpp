@@ -63,9 +63,11 @@ VariantBoard& ShowVariants::board() {
         // It opens as it was last left, and remembers how it is left.
         m_board->setZoom(m_settings.boardZoom());
         m_board->setVision(m_settings.boardVision(), m_settings.boardSeverity());
+        m_board->setGrid(m_settings.boardGrid());
         connect(m_board.get(), &VariantBoard::viewChanged, this, [this] {
             m_settings.setBoardZoom(m_board->zoom());
             m_settings.setBoardVision(m_board->vision(), m_board->severity());
+            m_settings.setBoardGrid(m_board->grid());
         });
         for (const BoardCommand& command : m_boardCommands) {
             if (command.action) {

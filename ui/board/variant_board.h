@@ -17,6 +17,7 @@
 #include "ui/board/variant_pictures.h"
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QEvent;
@@ -65,6 +66,10 @@ public:
     double severity() const { return m_severity; }
     void setVision(sheet::Vision vision, double severity = sheet::kFullSeverity);
 
+    // Whether the tiles draw the grid between picture pixels (from zoom 6).
+    bool grid() const { return m_grid; }
+    void setGrid(bool grid);
+
     // The region every tile of `kind` shows, in picture pixels; null for the whole picture.
     QRect region(sheet::VariantKind kind) const;
     void setRegion(sheet::VariantKind kind, const QRect& region);
@@ -96,7 +101,7 @@ public:
     BoardMenu& menu() const { return *m_menu; }
 
 signals:
-    // The zoom, the vision or its severity changed.
+    // The zoom, the vision or its severity, the grid or a region changed.
     void viewChanged();
 
 protected:
@@ -162,6 +167,9 @@ private:
     PictureChooser m_pictureChooser;
     BoardRelease m_release;
     BoardMenu* m_menu = nullptr;
+    bool m_grid = false;
+    QAction* m_gridAction = nullptr;
+    QCheckBox* m_gridBox = nullptr;
 };
 
 }  // namespace ui

@@ -1,8 +1,12 @@
 // The board's own entries in its menu, and the tooltips of its tiles and controls.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSlider>
 
 #include "ui/board/board_menu.h"
@@ -15,6 +19,22 @@
 namespace ui {
 
 void VariantBoard::createEntries() {
+    m_gridAction = new QAction(tr("Pixel grid"), this);
+    m_gridAction->setObjectName(QStringLiteral("gridAction"));
+    m_gridAction->setCheckable(true);
+    m_gridAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    const QString gridTip =
+        tr("Lines between the pixels from 6× on (Ctrl+G), never over a pixel's own colour");
+    m_gridAction->setToolTip(gridTip);
+    connect(m_gridAction, &QAction::toggled, this, [this](bool on) { setGrid(on); });
+    m_gridBox = new QCheckBox(tr("Grid"), this);
+    m_gridBox->setObjectName(QStringLiteral("gridBox"));
+    m_gridBox->setToolTip(gridTip);
+    connect(m_gridBox, &QCheckBox::toggled, this, [this](bool on) { setGrid(on); });
+    // Beside the zoom, before "Whole sheet".
+    m_bar->insertWidget(m_bar->indexOf(m_wholeButton), m_gridBox);
+    m_menu->addEntry(*m_gridAction);
+
     auto* whole = new QAction(tr("Whole sheet"), this);
     whole->setToolTip(tr("Every tile shows its whole picture again"));
     connect(whole, &QAction::triggered, this, [this] { showWholePictures(); });
@@ -25,6 +45,25 @@ void VariantBoard::createEntries() {
     m_menu->addEntry(*whole);
     m_menu->addSeparator();
     m_menu->addEntry(*save);
+}
+
+void VariantBoard::setGrid(bool grid) {
+    if (grid == m_grid) {
+        return;
+    }
+    m_grid = grid;
+    {
+        const QSignalBlocker blockAction(m_gridAction);
+        const QSignalBlocker blockBox(m_gridBox);
+        m_gridAction->setChecked(grid);
+        m_gridBox->setChecked(grid);
+    }
+    for (const Slots& kindSlots : m_slots) {
+        for (const Slot& slot : kindSlots) {
+            slot.tile->setGrid(grid);
+        }
+    }
+    emit viewChanged();
 }
 
 void VariantBoard::setTips() {

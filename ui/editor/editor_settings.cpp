@@ -14,6 +14,7 @@ const char* const kPlaceKey = "window/place";
 const char* const kBoardZoomKey = "variantBoard/zoom";
 const char* const kBoardVisionKey = "variantBoard/vision";
 const char* const kBoardSeverityKey = "variantBoard/severity";
+const char* const kBoardGridKey = "variantBoard/grid";
 constexpr int kFirstZoom = 1;
 constexpr int kLastZoom = 8;
 
@@ -111,6 +112,15 @@ void EditorSettings::setBoardVision(sheet::Vision vision, double severity) {
     m_store->setValue(QString::fromLatin1(kBoardVisionKey),
                       QString::fromLatin1(sheet::visionName(vision)));
     m_store->setValue(QString::fromLatin1(kBoardSeverityKey), QString::number(severity));
+}
+
+bool EditorSettings::boardGrid() const {
+    const auto stored = storedValue<QString>(*m_store, kBoardGridKey);
+    return stored && *stored == QLatin1String("true");
+}
+
+void EditorSettings::setBoardGrid(bool grid) {
+    m_store->setValue(QString::fromLatin1(kBoardGridKey), grid);
 }
 
 void EditorSettings::sync() {

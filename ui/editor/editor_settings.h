@@ -54,6 +54,9 @@ public:
     sheet::Vision boardVision() const;
     double boardSeverity() const;
     void setBoardVision(sheet::Vision vision, double severity);
+    // Whether the board's tiles draw their grid (off unless stored on).
+    bool boardGrid() const;
+    void setBoardGrid(bool grid);
 
     // Writes what was set to the store now; it is also written in time by itself.
     void sync();
