@@ -121,7 +121,7 @@ TEST_F(BoardKeysTest, ARightClickOpensTheBoardsEntriesAboveTheWindowsMenu) {
     ASSERT_EQ(m_windowMenus.size(), 2);
     const QString boardPart = QString::fromUtf8(
         "Zoom in [Ctrl++]\nZoom out [Ctrl+-]\nZoom 1× [Ctrl+0]\nPixel grid [Ctrl+G]\n--\n"
-        "Whole sheet\n--\n"
+        "Whole sheet\nCostumes and portraits\nCostumes only\nPortraits only\n--\n"
         "Save picture…\n--\nClose the board [Esc]\n--\n");
     EXPECT_EQ(m_windowMenus[1], boardPart + windowMenu) << m_windowMenus[1].toStdString();
     EXPECT_EQ(board().zoom(), 2);

@@ -157,4 +157,127 @@ TEST_F(BoardViewTest, TheGridIsOffUntilSwitchedOnAndStaysAsItWasLeft) {
     EXPECT_FALSE(featureOf<ui::ShowVariants>(last).board().grid());
 }
 
+TEST_F(BoardViewTest, CtrlWheelZoomsAboutThePointerAndTheKeysAboutTheMiddle) {
+    const Bytes bytes = sheet::makeSampleSheet();
+    loadSheet(bytes, "hero.bmp");
+    openBoard();
+    board().setZoom(2);
+    settle();
+    // Over S8's portrait area.
+    ui::VariantTile* s8 = boardTile(Kind::Sprite, 8);
+    const QPoint pixel(96, 215);
+    const QPoint pointer(viewport()->width() * 2 / 3, viewport()->height() / 2);
+    scrollTo(s8, pixel, pointer);
+    ASSERT_EQ(under(pointer), std::pair(s8, pixel));
+
+    ctrlWheel(pointer, 120);
+    settle();
+    EXPECT_EQ(board().zoom(), 3);
+    EXPECT_EQ(under(pointer), std::pair(s8, pixel));
+    // The pixels about it as whole blocks of the sheet's own colours, with no grid.
+    const QRect around(pixel - QPoint(3, 3), QSize(7, 7));
+    const QRect blocks =
+        s8->pixelRect(around.topLeft()).united(s8->pixelRect(around.bottomRight()));
+    EXPECT_EQ(grabbed(s8).copy(blocks), enlargedPicture(boardSprite(bytes, 8), around, 3));
+    ctrlWheel(pointer, 240);
+    settle();
+    EXPECT_EQ(board().zoom(), 5);
+    EXPECT_EQ(under(pointer), std::pair(s8, pixel));
+
+    // The keys keep the pixel in the view's middle there.
+    const QPoint middle = viewport()->rect().center();
+    ui::VariantTile* s6 = boardTile(Kind::Sprite, 6);
+    const QPoint other(130, 300);
+    scrollTo(s6, other, middle);
+    ASSERT_EQ(under(middle), std::pair(s6, other));
+    activateBoard();
+    boardKeys(Qt::Key_Plus, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(board().zoom(), 6);
+    EXPECT_EQ(under(middle), std::pair(s6, other));
+    boardKeys(Qt::Key_Minus, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(board().zoom(), 5);
+    EXPECT_EQ(under(middle), std::pair(s6, other));
+}
+
+TEST_F(BoardViewTest, ARegionDraggedOnAPortraitShowsThePortraitsFirstAndEachKindAlone) {
+    loadSheet(makeSheet(), "hero.bmp");
+    openBoard();
+    board().setZoom(2);
+    settle();
+    const auto top = [&](Kind kind) {
+        ui::VariantTile* tile = boardTile(kind, 1);
+        return tile == nullptr ? -1 : tile->mapTo(scroll()->widget(), QPoint(0, 0)).y();
+    };
+    ASSERT_LT(top(Kind::Sprite), top(Kind::Portrait));
+
+    ui::VariantTile* p2 = boardTile(Kind::Portrait, 2);
+    const QPoint origin = p2->pictureRect().topLeft();
+    tileMouse(p2, QEvent::MouseButtonPress, origin + QPoint(5, 7));
+    tileMouse(p2, QEvent::MouseMove, origin + QPoint(30, 40));
+    tileMouse(p2, QEvent::MouseButtonRelease, origin + QPoint(41, 51));
+    EXPECT_EQ(board().region(Kind::Portrait), QRect(QPoint(2, 3), QPoint(20, 25)));
+    settle();
+    EXPECT_LT(top(Kind::Portrait), top(Kind::Sprite));
+    // Scrolled to the top, the view shows the portraits.
+    EXPECT_EQ(scroll()->verticalScrollBar()->value(), 0);
+
+    m_windowPick = "Costumes only";
+    rightClick(p2, QPoint(4, 4));
+    settle();
+    EXPECT_EQ(board().tile(Kind::Portrait, 1), nullptr);
+    EXPECT_NE(board().tile(Kind::Sprite, 1), nullptr);
+    m_windowPick = "Portraits only";
+    rightClick(boardTile(Kind::Sprite, 1), QPoint(4, 4));
+    settle();
+    EXPECT_EQ(board().tile(Kind::Sprite, 1), nullptr);
+    EXPECT_NE(board().tile(Kind::Portrait, 1), nullptr);
+    m_windowPick = "Costumes and portraits";
+    rightClick(boardTile(Kind::Portrait, 1), QPoint(4, 4));
+    settle();
+    EXPECT_NE(board().tile(Kind::Sprite, 1), nullptr);
+    EXPECT_NE(board().tile(Kind::Portrait, 1), nullptr);
+
+    // A region dragged on a costume puts the costumes first again.
+    ui::VariantTile* s1 = boardTile(Kind::Sprite, 1);
+    const QPoint at = s1->pictureRect().topLeft();
+    tileMouse(s1, QEvent::MouseButtonPress, at + QPoint(10, 10));
+    tileMouse(s1, QEvent::MouseButtonRelease, at + QPoint(90, 70));
+    settle();
+    EXPECT_LT(top(Kind::Sprite), top(Kind::Portrait));
+}
+
+TEST_F(BoardViewTest, TheBoardReopensWithItsRegionsZoomAndGrid) {
+    loadSheet(makeSheet(), "hero.bmp");
+    {
+        ui::VariantBoard& first = board();
+        first.setZoom(4);
+        first.setGrid(true);
+        first.setRegion(Kind::Sprite, QRect(40, 60, 50, 30));
+        first.setRegion(Kind::Portrait, QRect(2, 3, 10, 12));
+    }
+    m_form->close();
+    m_form.reset();
+
+    sheet::WorkingState state;
+    auto again = std::make_unique<ui::TForm1>(state);
+    ui::VariantBoard& reopened = featureOf<ui::ShowVariants>(*again).board();
+    EXPECT_EQ(reopened.zoom(), 4);
+    EXPECT_TRUE(reopened.grid());
+    EXPECT_EQ(reopened.region(Kind::Sprite), QRect(40, 60, 50, 30));
+    EXPECT_EQ(reopened.region(Kind::Portrait), QRect(2, 3, 10, 12));
+    reopened.showWholePictures();
+    again->close();
+    again.reset();
+
+    // "Whole sheet" is remembered too; a stored region off the picture is none.
+    QSettings().setValue("variantBoard/region/P-32x48", "20,30,40,5");
+    sheet::WorkingState third;
+    ui::TForm1 last(third);
+    ui::VariantBoard& board = featureOf<ui::ShowVariants>(last).board();
+    EXPECT_TRUE(board.region(Kind::Sprite).isNull());
+    EXPECT_TRUE(board.region(Kind::Portrait).isNull());
+}
+
 }  // namespace

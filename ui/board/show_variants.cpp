@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "ui/board/variant_board.h"
+#include "ui/board/variant_kinds.h"
 #include "ui/editor/command_menu.h"
 #include "ui/editor/editor_settings.h"
 #include "ui/editor/window_action.h"
@@ -64,10 +65,17 @@ VariantBoard& ShowVariants::board() {
         m_board->setZoom(m_settings.boardZoom());
         m_board->setVision(m_settings.boardVision(), m_settings.boardSeverity());
         m_board->setGrid(m_settings.boardGrid());
+        // The regions with the zoom, so that the board reopens on what it showed.
+        for (const sheet::VariantKind kind : kKindsShown) {
+            m_board->setRegion(kind, m_settings.boardRegion(kind, variantPictureSize(kind)));
+        }
         connect(m_board.get(), &VariantBoard::viewChanged, this, [this] {
             m_settings.setBoardZoom(m_board->zoom());
             m_settings.setBoardVision(m_board->vision(), m_board->severity());
             m_settings.setBoardGrid(m_board->grid());
+            for (const sheet::VariantKind kind : kKindsShown) {
+                m_settings.setBoardRegion(kind, variantPictureSize(kind), m_board->region(kind));
+            }
         });
         for (const BoardCommand& command : m_boardCommands) {
             if (command.action) {

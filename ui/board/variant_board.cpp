@@ -138,6 +138,7 @@ void VariantBoard::setRegion(sheet::VariantKind kind, const QRect& region) {
     }
     m_wholeButton->setEnabled(!m_regions[kSpriteKind].isNull() ||
                               !m_regions[kPortraitKind].isNull());
+    emit viewChanged();
 }
 
 void VariantBoard::showWholePictures() {
@@ -212,9 +213,7 @@ void VariantBoard::refresh() {
                 : sheet::CompareVariants(bytes.data(), document.counts(), m_vision, m_severity);
     }
     m_message->setVisible(!isSheet);
-    for (QLabel* heading : m_headings) {
-        heading->setVisible(isSheet);
-    }
+    showKinds();
     showTiles();
     showAlike();
 }
@@ -270,7 +269,7 @@ bool VariantBoard::eventFilter(QObject* watched, QEvent* event) {
             m_wheelRest += wheel->angleDelta().y();
             const int steps = m_wheelRest / kWheelNotch;
             m_wheelRest -= steps * kWheelNotch;
-            setZoom(m_zoom + steps);
+            zoomAbout(m_zoom + steps, wheel->position().toPoint());
             return true;
         }
     }

@@ -14,6 +14,7 @@
 #include "sheet/release_variants.h"
 #include "sheet/variant_likeness.h"
 #include "ui/board/board_release.h"
+#include "ui/board/variant_kinds.h"
 #include "ui/board/variant_pictures.h"
 
 class QAction;
@@ -60,6 +61,14 @@ public:
     // Each picture pixel covers zoom x zoom pixels (1-8).
     int zoom() const { return m_zoom; }
     void setZoom(int zoom);
+    // The zoom that keeps the picture pixel under a point of the view of tiles under it: the
+    // wheel's about the pointer, the keys' and buttons' about the view's middle.
+    void zoomAbout(int zoom, QPoint viewportPoint);
+    void zoomAboutMiddle(int zoom);
+
+    // Whether both kinds of tiles are shown, or the costumes or the portraits alone.
+    KindsShown kindsShown() const { return m_kindsShown; }
+    void setKindsShown(KindsShown shown);
 
     sheet::Vision vision() const { return m_vision; }
     // The severity of the vision's deficiency, 0-1 (1 for a whole dichromacy).
@@ -124,7 +133,15 @@ private:
     void createActions();
     // The board's own menu entries beyond the zoom, and the tooltips of its tiles and controls.
     void createEntries();
+    void createKindEntries();
     void setTips();
+    bool kindShown(sheet::VariantKind kind) const;
+    // Shows the headings and tiles of the kinds shown.
+    void showKinds();
+    // Puts the heading and tiles of `kind` above the other kind's.
+    void putFirst(sheet::VariantKind kind);
+    // A region dragged over a tile of `kind`: shown on every tile of the kind, which comes first.
+    void regionDragged(sheet::VariantKind kind, const QRect& region);
     QWidget* createTiles(sheet::VariantKind kind, int columns, QWidget* parent);
     Slots& slotsOf(sheet::VariantKind kind);
     const Slots& slotsOf(sheet::VariantKind kind) const;
@@ -170,6 +187,8 @@ private:
     bool m_grid = false;
     QAction* m_gridAction = nullptr;
     QCheckBox* m_gridBox = nullptr;
+    KindsShown m_kindsShown = KindsShown::Both;
+    std::array<QAction*, kKindsShownCount> m_kindActions{};
 };
 
 }  // namespace ui

@@ -135,8 +135,8 @@ void VariantBoard::createControls() {
     connect(m_severitySlider, &QSlider::valueChanged, this, [this](int value) {
         setVision(m_vision, static_cast<double>(value) / kSeveritySteps);
     });
-    connect(zoomOut, &QPushButton::clicked, this, [this] { setZoom(m_zoom - 1); });
-    connect(zoomIn, &QPushButton::clicked, this, [this] { setZoom(m_zoom + 1); });
+    connect(zoomOut, &QPushButton::clicked, this, [this] { zoomAboutMiddle(m_zoom - 1); });
+    connect(zoomIn, &QPushButton::clicked, this, [this] { zoomAboutMiddle(m_zoom + 1); });
     connect(m_wholeButton, &QPushButton::clicked, this, [this] { showWholePictures(); });
     connect(saveButton, &QPushButton::clicked, this,
             [this] { m_context.run([this] { savePicture(); }); });
@@ -170,7 +170,7 @@ QWidget* VariantBoard::createTiles(sheet::VariantKind kind, int columns, QWidget
         cellLayout->addStretch();
         layout->addWidget(slot.cell, i / columns, i % columns, Qt::AlignLeft | Qt::AlignTop);
         connect(slot.tile, &VariantTile::regionDragged, this,
-                [this, kind](const QRect& region) { setRegion(kind, region); });
+                [this, kind](const QRect& region) { regionDragged(kind, region); });
     }
     layout->setColumnStretch(columns, 1);
     m_grids[kindIndex(kind)] = grid;
@@ -203,9 +203,9 @@ void VariantBoard::createActions() {
     for (QAction* action : {zoomIn, zoomOut, actualSize}) {
         m_menu->addEntry(*action);
     }
-    connect(zoomIn, &QAction::triggered, this, [this] { setZoom(m_zoom + 1); });
-    connect(zoomOut, &QAction::triggered, this, [this] { setZoom(m_zoom - 1); });
-    connect(actualSize, &QAction::triggered, this, [this] { setZoom(kMinPictureZoom); });
+    connect(zoomIn, &QAction::triggered, this, [this] { zoomAboutMiddle(m_zoom + 1); });
+    connect(zoomOut, &QAction::triggered, this, [this] { zoomAboutMiddle(m_zoom - 1); });
+    connect(actualSize, &QAction::triggered, this, [this] { zoomAboutMiddle(kMinPictureZoom); });
 }
 
 }  // namespace ui

@@ -43,6 +43,7 @@ void VariantBoard::createEntries() {
     connect(save, &QAction::triggered, this, [this] { m_context.run([this] { savePicture(); }); });
     m_menu->addSeparator();
     m_menu->addEntry(*whole);
+    createKindEntries();
     m_menu->addSeparator();
     m_menu->addEntry(*save);
 }

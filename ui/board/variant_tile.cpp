@@ -103,6 +103,16 @@ QPoint VariantTile::picturePoint(QPoint tilePoint) const {
             std::clamp(point.y(), shown.top(), shown.bottom())};
 }
 
+QPointF VariantTile::exactPicturePoint(QPoint tilePoint) const {
+    const QPointF inside = QPointF(tilePoint - pictureRect().topLeft()) / pitch();
+    return QPointF(shownRegion().topLeft()) + inside;
+}
+
+QPointF VariantTile::tilePointOf(QPointF picturePoint) const {
+    return QPointF(pictureRect().topLeft()) +
+           (picturePoint - QPointF(shownRegion().topLeft())) * pitch();
+}
+
 QRect VariantTile::pixelRect(QPoint picturePoint) const {
     return {pictureRect().topLeft() + (picturePoint - shownRegion().topLeft()) * pitch(),
             QSize(m_zoom, m_zoom)};

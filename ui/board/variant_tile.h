@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QWidget>
 #include <optional>
@@ -46,6 +47,9 @@ public:
     // The picture pixel under a point of the tile, limited to the region shown; on a grid line,
     // the pixel left of or above it.
     QPoint picturePoint(QPoint tilePoint) const;
+    // The picture point, fractions of a pixel included, under a point of the tile, and back.
+    QPointF exactPicturePoint(QPoint tilePoint) const;
+    QPointF tilePointOf(QPointF picturePoint) const;
     // Where picture pixel `picturePoint` of the region shown is drawn in the tile: its block.
     QRect pixelRect(QPoint picturePoint) const;
 
