@@ -83,6 +83,7 @@ TEST_F(BoardKeysTest, TheWindowsKeysWorkOnTheBoardAndEscAndCtrlWCloseIt) {
     boardKeys(Qt::Key_F1);
     ASSERT_EQ(m_boxes.size(), 1);
     EXPECT_TRUE(m_boxes[0].startsWith("Keyboard shortcuts and help: ")) << m_boxes[0].toStdString();
+    EXPECT_TRUE(m_boxes[0].contains("<td>Esc, Ctrl+W</td><td>Close the board</td>"));
 
     // The board's own keys still work beside the window's.
     boardKeys(Qt::Key_Plus, Qt::ControlModifier);
