@@ -97,7 +97,11 @@ TEST_F(SheetViewScaleTest, EveryDevicePixelOfABoardTileIsTheColourOfOneSheetPixe
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
     // S6 is the sheet with palette 6 in palette 1's place.
     const QSet<QRgb> colours = shownColours(withPaletteCopied(bytes, 5, 0));
-    for (const int zoom : {1, 3}) {
+    for (const int zoom : {1, 3, 4, 8}) {
+        // From 4x a part of the sheet, with edges between unrelated colours.
+        if (zoom >= 4) {
+            board.setRegion(sheet::VariantKind::Sprite, QRect(64, 150, 64, 80));
+        }
         board.setZoom(zoom);
         for (int pass = 0; pass < 10; ++pass) {
             QCoreApplication::processEvents();

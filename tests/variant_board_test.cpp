@@ -288,39 +288,20 @@ TEST_F(VariantBoardTest, ZoomFollowsTheKeysAndTheWheelFromOneToEight) {
     EXPECT_EQ(board().zoom(), 6);
 }
 
-TEST_F(VariantBoardTest, APixelGridShowsFromFourTimes) {
+TEST_F(VariantBoardTest, NoGridChangesTheColoursAtFourTimes) {
     const Bytes bytes = makeSheet();
     loadSheet(bytes, "hero.bmp");
     openBoard();
     const QRect region(40, 40, 8, 8);
     board().setRegion(Kind::Sprite, region);
-    const QImage expected = expectedSprite(bytes, 1);
-    for (const int zoom : {3, 4}) {
-        board().setZoom(zoom);
-        settle();
-        const QImage shown = drawn(Kind::Sprite, 1);
-        int onLines = 0;
-        int offLines = 0;
-        for (int y = 0; y < shown.height(); ++y) {
-            for (int x = 0; x < shown.width(); ++x) {
-                const QRgb want = expected.pixel(region.x() + x / zoom, region.y() + y / zoom);
-                const bool line = (x % zoom == 0 && x > 0) || (y % zoom == 0 && y > 0);
-                if (!line) {
-                    EXPECT_EQ(shown.pixel(x, y), want) << zoom << " at " << x << ", " << y;
-                } else if (shown.pixel(x, y) != want) {
-                    ++onLines;
-                } else {
-                    ++offLines;
-                }
-            }
-        }
-        if (zoom < 4) {
-            EXPECT_EQ(onLines, 0);
-        } else {
-            EXPECT_GT(onLines, 0);
-            EXPECT_LT(offLines, onLines / 10 + 1);
-        }
-    }
+    board().setZoom(4);
+    settle();
+    // Off unless switched on, and below 6x not drawn when on.
+    EXPECT_FALSE(board().grid());
+    EXPECT_EQ(drawn(Kind::Sprite, 1), enlarged(expectedSprite(bytes, 1), region, 4));
+    board().setGrid(true);
+    settle();
+    EXPECT_EQ(drawn(Kind::Sprite, 1), enlarged(expectedSprite(bytes, 1), region, 4));
 }
 
 TEST_F(VariantBoardTest, ItFollowsAnEditAnUndoAnOutsideChangeAndAPreview) {

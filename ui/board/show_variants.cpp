@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "ui/board/variant_board.h"
+#include "ui/board/variant_kinds.h"
 #include "ui/editor/command_menu.h"
 #include "ui/editor/editor_settings.h"
 #include "ui/editor/window_action.h"
@@ -23,8 +24,12 @@ constexpr QRect kButtonPlace(280, 296, 153, 25);
 
 }  // namespace
 
-ShowVariants::ShowVariants(EditorContext& context, EditorSettings& settings)
-    : QObject(&context.window), m_context(context), m_settings(settings) {
+ShowVariants::ShowVariants(EditorContext& context, EditorSettings& settings,
+                           WindowCommands& windowCommands)
+    : QObject(&context.window),
+      m_context(context),
+      m_settings(settings),
+      m_windowCommands(windowCommands) {
     QWidget& window = context.window;
     m_button = new QPushButton(tr("Show variants…"), &window);
     m_button->setObjectName(QStringLiteral("showVariants"));
@@ -64,13 +69,22 @@ ShowVariants::~ShowVariants() = default;
 
 VariantBoard& ShowVariants::board() {
     if (!m_board) {
-        m_board = std::make_unique<VariantBoard>(m_context);
+        m_board = std::make_unique<VariantBoard>(m_context, m_windowCommands);
         // It opens as it was last left, and remembers how it is left.
         m_board->setZoom(m_settings.boardZoom());
         m_board->setVision(m_settings.boardVision(), m_settings.boardSeverity());
+        m_board->setGrid(m_settings.boardGrid());
+        // The regions with the zoom, so that the board reopens on what it showed.
+        for (const sheet::VariantKind kind : kKindsShown) {
+            m_board->setRegion(kind, m_settings.boardRegion(kind, variantPictureSize(kind)));
+        }
         connect(m_board.get(), &VariantBoard::viewChanged, this, [this] {
             m_settings.setBoardZoom(m_board->zoom());
             m_settings.setBoardVision(m_board->vision(), m_board->severity());
+            m_settings.setBoardGrid(m_board->grid());
+            for (const sheet::VariantKind kind : kKindsShown) {
+                m_settings.setBoardRegion(kind, variantPictureSize(kind), m_board->region(kind));
+            }
         });
         for (const BoardCommand& command : m_boardCommands) {
             if (command.action) {

@@ -15,6 +15,7 @@ namespace ui {
 
 class EditorSettings;
 class VariantBoard;
+class WindowCommands;
 
 // Opens the variant board: the "Show variants…" button in the window's free area below the demo
 // buttons, and Ctrl+Shift+V. The board is made when first opened and lives as long as the window.
@@ -22,8 +23,9 @@ class ShowVariants : public QObject {
     Q_OBJECT
 
 public:
-    // The board opens as `settings` last kept it, and keeps how it is left there.
-    ShowVariants(EditorContext& context, EditorSettings& settings);
+    // The board opens as `settings` last kept it, and keeps how it is left there; the window's
+    // commands work on it with their keys and are listed in its menu.
+    ShowVariants(EditorContext& context, EditorSettings& settings, WindowCommands& windowCommands);
     ~ShowVariants() override;
 
     // Shows the board, brought to the front.
@@ -42,6 +44,7 @@ protected:
 private:
     EditorContext& m_context;
     EditorSettings& m_settings;
+    WindowCommands& m_windowCommands;
     QPushButton* m_button = nullptr;
     std::unique_ptr<VariantBoard> m_board;
     struct BoardCommand {

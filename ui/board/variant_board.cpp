@@ -32,6 +32,7 @@
 #include "sheet/portrait_band.h"
 #include "sheet/sheet_error.h"
 #include "sheet/sheet_layout.h"
+#include "ui/board/board_menu.h"
 #include "ui/board/variant_kinds.h"
 #include "ui/board/variant_tile.h"
 #include "ui/document/loaded_sheet.h"
@@ -54,8 +55,11 @@ constexpr int kRoomShare = 90;
 
 }  // namespace
 
-VariantBoard::VariantBoard(EditorContext& context)
-    : QWidget(nullptr), m_context(context), m_release(*this) {
+VariantBoard::VariantBoard(EditorContext& context, WindowCommands& windowCommands)
+    : QWidget(nullptr),
+      m_context(context),
+      m_release(*this),
+      m_menu(new BoardMenu(*this, windowCommands)) {
     setObjectName(QStringLiteral("variantBoard"));
     // Closing the editor's window ends the program, with the board open or not.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -69,6 +73,8 @@ VariantBoard::VariantBoard(EditorContext& context)
     };
     createControls();
     createActions();
+    createEntries();
+    setTips();
     showZoom();
     showTitle();
     resize(kOpenSize);
@@ -134,6 +140,7 @@ void VariantBoard::setRegion(sheet::VariantKind kind, const QRect& region) {
     }
     m_wholeButton->setEnabled(!m_regions[kSpriteKind].isNull() ||
                               !m_regions[kPortraitKind].isNull());
+    emit viewChanged();
 }
 
 void VariantBoard::showWholePictures() {
@@ -210,15 +217,12 @@ void VariantBoard::refresh() {
                 : sheet::CompareVariants(bytes.data(), document.counts(), m_vision, m_severity);
     }
     m_message->setVisible(!isSheet);
-    for (QLabel* heading : m_headings) {
-        heading->setVisible(isSheet);
-    }
     const bool newLayout =
         isSheet && !m_likeness.portraits.empty() && sheet::PortraitBandInNewLayout(bytes.data());
     QString note = QString::fromLatin1(sheet::kNewLayoutPortraitText);
     note[0] = note[0].toUpper();
     m_portraitNote->setText(newLayout ? note + QLatin1Char('.') : QString());
-    m_portraitNote->setVisible(newLayout);
+    showKinds();
     showTiles();
     showAlike();
 }
@@ -239,7 +243,7 @@ bool VariantBoard::eventFilter(QObject* watched, QEvent* event) {
             m_wheelRest += wheel->angleDelta().y();
             const int steps = m_wheelRest / kWheelNotch;
             m_wheelRest -= steps * kWheelNotch;
-            setZoom(m_zoom + steps);
+            zoomAbout(m_zoom + steps, wheel->position().toPoint());
             return true;
         }
     }

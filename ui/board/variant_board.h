@@ -15,9 +15,11 @@
 #include "sheet/variant_likeness.h"
 #include "ui/board/board_picture.h"
 #include "ui/board/board_release.h"
+#include "ui/board/variant_kinds.h"
 #include "ui/board/variant_pictures.h"
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QEvent;
@@ -30,7 +32,9 @@ class QSlider;
 
 namespace ui {
 
+class BoardMenu;
 class VariantTile;
+class WindowCommands;
 struct EditorContext;
 
 // The variant board: a window of its own that shows every "_S" file the release writes of the
@@ -49,8 +53,9 @@ public:
     using PictureSizeAsker = std::function<bool(QWidget* parent, QSize size)>;
 
     // A top-level window without a parent, so that it is placed, sized and maximised on its
-    // own, on any screen.
-    explicit VariantBoard(EditorContext& context);
+    // own, on any screen. The window's commands work on it with their keys, and its menu lists
+    // them under the board's own entries.
+    VariantBoard(EditorContext& context, WindowCommands& windowCommands);
     ~VariantBoard() override;
 
     VariantBoard(const VariantBoard&) = delete;
@@ -59,11 +64,23 @@ public:
     // Each picture pixel covers zoom x zoom pixels (1-8).
     int zoom() const { return m_zoom; }
     void setZoom(int zoom);
+    // The zoom that keeps the picture pixel under a point of the view of tiles under it: the
+    // wheel's about the pointer, the keys' and buttons' about the view's middle.
+    void zoomAbout(int zoom, QPoint viewportPoint);
+    void zoomAboutMiddle(int zoom);
+
+    // Whether both kinds of tiles are shown, or the costumes or the portraits alone.
+    KindsShown kindsShown() const { return m_kindsShown; }
+    void setKindsShown(KindsShown shown);
 
     sheet::Vision vision() const { return m_vision; }
     // The severity of the vision's deficiency, 0-1 (1 for a whole dichromacy).
     double severity() const { return m_severity; }
     void setVision(sheet::Vision vision, double severity = sheet::kFullSeverity);
+
+    // Whether the tiles draw the grid between picture pixels (from zoom 6).
+    bool grid() const { return m_grid; }
+    void setGrid(bool grid);
 
     // The region every tile of `kind` shows, in picture pixels; null for the whole picture.
     QRect region(sheet::VariantKind kind) const;
@@ -98,9 +115,11 @@ public:
     // A command of the window offered on the board too: a button named `buttonName` at the end of
     // its bar, with the action's text and tooltip, and the action's keys working on the board.
     void addCommand(QAction& action, const char* buttonName);
+    // The board's menu and keys.
+    BoardMenu& menu() const { return *m_menu; }
 
 signals:
-    // The zoom, the vision or its severity changed.
+    // The zoom, the vision or its severity, the grid or a region changed.
     void viewChanged();
 
 protected:
@@ -121,6 +140,17 @@ private:
 
     void createControls();
     void createActions();
+    // The board's own menu entries beyond the zoom, and the tooltips of its tiles and controls.
+    void createEntries();
+    void createKindEntries();
+    void setTips();
+    bool kindShown(sheet::VariantKind kind) const;
+    // Shows the headings and tiles of the kinds shown.
+    void showKinds();
+    // Puts the heading and tiles of `kind` above the other kind's.
+    void putFirst(sheet::VariantKind kind);
+    // A region dragged over a tile of `kind`: shown on every tile of the kind, which comes first.
+    void regionDragged(sheet::VariantKind kind, const QRect& region);
     QWidget* createTiles(sheet::VariantKind kind, int columns, QWidget* parent);
     Slots& slotsOf(sheet::VariantKind kind);
     const Slots& slotsOf(sheet::VariantKind kind) const;
@@ -165,6 +195,12 @@ private:
     PictureChooser m_pictureChooser;
     PictureSizeAsker m_pictureSizeAsker = askToWriteLargePicture;
     BoardRelease m_release;
+    BoardMenu* m_menu = nullptr;
+    bool m_grid = false;
+    QAction* m_gridAction = nullptr;
+    QCheckBox* m_gridBox = nullptr;
+    KindsShown m_kindsShown = KindsShown::Both;
+    std::array<QAction*, kKindsShownCount> m_kindActions{};
 };
 
 }  // namespace ui

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include "ui/board/board_bar.h"
+#include "ui/board/board_menu.h"
 #include "ui/board/variant_kinds.h"
 #include "ui/board/variant_tile.h"
 #include "ui/document/picture_zoom.h"
@@ -96,8 +97,11 @@ void VariantBoard::createControls() {
     bar->addStretch();
     auto* saveButton = new QPushButton(tr("Save picture…"), this);
     saveButton->setObjectName(QStringLiteral("savePicture"));
+    saveButton->setToolTip(tr("Writes the board as shown to a PNG picture"));
     auto* releaseButton = new QPushButton(tr("Write release…"), this);
     releaseButton->setObjectName(QStringLiteral("writeRelease"));
+    releaseButton->setToolTip(
+        tr("Writes the release's _S and _P files of the sheet, after a list of what it writes"));
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("tiles"));
@@ -144,8 +148,8 @@ void VariantBoard::createControls() {
     connect(m_severitySlider, &QSlider::valueChanged, this, [this](int value) {
         setVision(m_vision, static_cast<double>(value) / kSeveritySteps);
     });
-    connect(zoomOut, &QPushButton::clicked, this, [this] { setZoom(m_zoom - 1); });
-    connect(zoomIn, &QPushButton::clicked, this, [this] { setZoom(m_zoom + 1); });
+    connect(zoomOut, &QPushButton::clicked, this, [this] { zoomAboutMiddle(m_zoom - 1); });
+    connect(zoomIn, &QPushButton::clicked, this, [this] { zoomAboutMiddle(m_zoom + 1); });
     connect(m_wholeButton, &QPushButton::clicked, this, [this] { showWholePictures(); });
     connect(saveButton, &QPushButton::clicked, this,
             [this] { m_context.run([this] { savePicture(); }); });
@@ -181,7 +185,7 @@ QWidget* VariantBoard::createTiles(sheet::VariantKind kind, int columns, QWidget
         cellLayout->addStretch();
         layout->addWidget(slot.cell, i / columns, i % columns, Qt::AlignLeft | Qt::AlignTop);
         connect(slot.tile, &VariantTile::regionDragged, this,
-                [this, kind](const QRect& region) { setRegion(kind, region); });
+                [this, kind](const QRect& region) { regionDragged(kind, region); });
     }
     layout->setColumnStretch(columns, 1);
     m_grids[kindIndex(kind)] = grid;
@@ -212,11 +216,11 @@ void VariantBoard::createActions() {
     auto* actualSize = new QAction(tr("Zoom 1×"), this);
     actualSize->setShortcut(QKeySequence(tr("Ctrl+0")));
     for (QAction* action : {zoomIn, zoomOut, actualSize}) {
-        addAction(action);
+        m_menu->addEntry(*action);
     }
-    connect(zoomIn, &QAction::triggered, this, [this] { setZoom(m_zoom + 1); });
-    connect(zoomOut, &QAction::triggered, this, [this] { setZoom(m_zoom - 1); });
-    connect(actualSize, &QAction::triggered, this, [this] { setZoom(kMinPictureZoom); });
+    connect(zoomIn, &QAction::triggered, this, [this] { zoomAboutMiddle(m_zoom + 1); });
+    connect(zoomOut, &QAction::triggered, this, [this] { zoomAboutMiddle(m_zoom - 1); });
+    connect(actualSize, &QAction::triggered, this, [this] { zoomAboutMiddle(kMinPictureZoom); });
 }
 
 }  // namespace ui

@@ -5,17 +5,16 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "ui/board/board_grid.h"
+
 namespace ui {
 
 namespace {
 
-// The zoom from which the grid between picture pixels is drawn.
-constexpr int kGridZoom = 4;
 // The width of the frame around the picture, where the mark is drawn.
 constexpr int kFrame = 3;
-// The mark of a tile that looks like another, and the grid's lines between picture pixels.
+// The mark of a tile that looks like another, and the outline of a drag.
 constexpr QRgb kMarkColour = qRgb(0xE0, 0x30, 0x20);
-constexpr QRgb kGridColour = qRgb(0x40, 0x40, 0x40);
 constexpr QRgb kDragColour = qRgb(0xFF, 0xFF, 0xFF);
 
 // Floor division, so that points left of or above the picture fall outside it.
@@ -74,21 +73,53 @@ void VariantTile::setMarked(bool marked) {
     }
 }
 
+void VariantTile::setGrid(bool grid) {
+    if (grid != m_grid) {
+        m_grid = grid;
+        updateGeometry();
+        update();
+    }
+}
+
+bool VariantTile::gridShown() const {
+    return gridShownAt(m_grid, m_zoom);
+}
+
+int VariantTile::pitch() const {
+    return blockPitch(m_zoom, gridShown());
+}
+
 QRect VariantTile::pictureRect() const {
-    return {QPoint(kFrame, kFrame), shownRegion().size() * m_zoom};
+    return {QPoint(kFrame, kFrame), blocksSize(shownRegion().size(), m_zoom, gridShown())};
 }
 
 QPoint VariantTile::picturePoint(QPoint tilePoint) const {
     const QRect shown = shownRegion();
     const QPoint inside = tilePoint - pictureRect().topLeft();
+    const int step = pitch();
     const QPoint point =
-        shown.topLeft() + QPoint(floorDiv(inside.x(), m_zoom), floorDiv(inside.y(), m_zoom));
+        shown.topLeft() + QPoint(floorDiv(inside.x(), step), floorDiv(inside.y(), step));
     return {std::clamp(point.x(), shown.left(), shown.right()),
             std::clamp(point.y(), shown.top(), shown.bottom())};
 }
 
+QPointF VariantTile::exactPicturePoint(QPoint tilePoint) const {
+    const QPointF inside = QPointF(tilePoint - pictureRect().topLeft()) / pitch();
+    return QPointF(shownRegion().topLeft()) + inside;
+}
+
+QPointF VariantTile::tilePointOf(QPointF picturePoint) const {
+    return QPointF(pictureRect().topLeft()) +
+           (picturePoint - QPointF(shownRegion().topLeft())) * pitch();
+}
+
+QRect VariantTile::pixelRect(QPoint picturePoint) const {
+    return {pictureRect().topLeft() + (picturePoint - shownRegion().topLeft()) * pitch(),
+            QSize(m_zoom, m_zoom)};
+}
+
 QSize VariantTile::sizeHint() const {
-    return shownRegion().size() * m_zoom + QSize(2 * kFrame, 2 * kFrame);
+    return pictureRect().size() + QSize(2 * kFrame, 2 * kFrame);
 }
 
 QRect VariantTile::dragged(QPoint to) const {
@@ -109,26 +140,23 @@ void VariantTile::paintEvent(QPaintEvent*) {
         m_shown = m_picture.copy(shown).convertToFormat(QImage::Format_RGB32);
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(target, m_shown);
-    if (m_zoom >= kGridZoom) {
-        // Cosmetic lines, one device pixel wide at every display scale, on each pixel's left
-        // and top edge.
-        painter.setPen(QPen(QColor(kGridColour), 0));
-        for (int x = 1; x < shown.width(); ++x) {
-            const int at = target.left() + x * m_zoom;
-            painter.drawLine(at, target.top(), at, target.bottom());
-        }
-        for (int y = 1; y < shown.height(); ++y) {
-            const int at = target.top() + y * m_zoom;
-            painter.drawLine(target.left(), at, target.right(), at);
-        }
+    if (gridShown()) {
+        // Each pixel drawn a line larger than its block, then the line drawn over its last
+        // column and row: the block keeps all of its own pixels.
+        painter.save();
+        painter.setClipRect(target);
+        painter.drawImage(QRect(target.topLeft(), shown.size() * pitch()), m_shown);
+        paintGridLines(painter, target, shown.size(), m_zoom);
+        painter.restore();
+    } else {
+        painter.drawImage(target, m_shown);
     }
     if (m_dragStart) {
-        const QRect drag = dragged(m_dragEnd).translated(-shown.topLeft());
+        const QRect drag = dragged(m_dragEnd);
         painter.setPen(QPen(QColor(kDragColour), 0, Qt::DashLine));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRect(target.topLeft() + drag.topLeft() * m_zoom, drag.size() * m_zoom)
-                             .adjusted(0, 0, -1, -1));
+        painter.drawRect(
+            pixelRect(drag.topLeft()).united(pixelRect(drag.bottomRight())).adjusted(0, 0, -1, -1));
     }
 }
 

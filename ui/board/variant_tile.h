@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QWidget>
 #include <optional>
@@ -15,7 +16,8 @@ namespace ui {
 
 // One tile of the variant board: a region of a variant's picture at a whole-number zoom, with
 // nearest-neighbour sampling at every display scale (each device pixel one picture pixel's
-// colour), a pixel grid from zoom 4 on, and a frame that marks it when it looks like another.
+// colour), and a frame that marks it when it looks like another. With its grid switched on, from
+// zoom 6, lines stand between the pixels' blocks, each block keeping its zoom x zoom pixels.
 // Dragging a rectangle over it asks for that region.
 class VariantTile : public QWidget {
     Q_OBJECT
@@ -35,11 +37,21 @@ public:
     int zoom() const { return m_zoom; }
     void setMarked(bool marked);
     bool marked() const { return m_marked; }
+    // Whether the grid between picture pixels is switched on, and whether it shows at the zoom.
+    void setGrid(bool grid);
+    bool grid() const { return m_grid; }
+    bool gridShown() const;
 
     // Where the region is drawn in the tile.
     QRect pictureRect() const;
-    // The picture pixel under a point of the tile, limited to the region shown.
+    // The picture pixel under a point of the tile, limited to the region shown; on a grid line,
+    // the pixel left of or above it.
     QPoint picturePoint(QPoint tilePoint) const;
+    // The picture point, fractions of a pixel included, under a point of the tile, and back.
+    QPointF exactPicturePoint(QPoint tilePoint) const;
+    QPointF tilePointOf(QPointF picturePoint) const;
+    // Where picture pixel `picturePoint` of the region shown is drawn in the tile: its block.
+    QRect pixelRect(QPoint picturePoint) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -57,6 +69,8 @@ protected:
 private:
     // The picture pixels between the drag's start and `to`, both included.
     QRect dragged(QPoint to) const;
+    // The distance from one pixel's block to the next.
+    int pitch() const;
 
     QImage m_picture;
     // The region of the picture as the screen takes it, made at the first paint after a change
@@ -65,6 +79,7 @@ private:
     QRect m_region;
     int m_zoom = kMinPictureZoom;
     bool m_marked = false;
+    bool m_grid = false;
     std::optional<QPoint> m_dragStart;
     QPoint m_dragEnd;
 };

@@ -14,6 +14,10 @@ const char* const kPlaceKey = "window/place";
 const char* const kBoardZoomKey = "variantBoard/zoom";
 const char* const kBoardVisionKey = "variantBoard/vision";
 const char* const kBoardSeverityKey = "variantBoard/severity";
+const char* const kBoardGridKey = "variantBoard/grid";
+// A region's key: "variantBoard/region/S-256x488", its value "x,y,width,height".
+const char* const kBoardRegionKey = "variantBoard/region/%1-%2x%3";
+constexpr int kRegionNumbers = 4;
 constexpr int kFirstZoom = 1;
 constexpr int kLastZoom = 8;
 
@@ -111,6 +115,63 @@ void EditorSettings::setBoardVision(sheet::Vision vision, double severity) {
     m_store->setValue(QString::fromLatin1(kBoardVisionKey),
                       QString::fromLatin1(sheet::visionName(vision)));
     m_store->setValue(QString::fromLatin1(kBoardSeverityKey), QString::number(severity));
+}
+
+bool EditorSettings::boardGrid() const {
+    const auto stored = storedValue<QString>(*m_store, kBoardGridKey);
+    return stored && *stored == QLatin1String("true");
+}
+
+void EditorSettings::setBoardGrid(bool grid) {
+    m_store->setValue(QString::fromLatin1(kBoardGridKey), grid);
+}
+
+namespace {
+
+QString regionKey(sheet::VariantKind kind, QSize pictureSize) {
+    return QString::fromLatin1(kBoardRegionKey)
+        .arg(QString::fromLatin1(sheet::variantLetter(kind)))
+        .arg(pictureSize.width())
+        .arg(pictureSize.height());
+}
+
+}  // namespace
+
+QRect EditorSettings::boardRegion(sheet::VariantKind kind, QSize pictureSize) const {
+    const QString key = regionKey(kind, pictureSize);
+    const auto stored = storedValue<QString>(*m_store, key.toLatin1().constData());
+    if (!stored) {
+        return {};
+    }
+    const QStringList parts = stored->split(QLatin1Char(','));
+    if (parts.size() != kRegionNumbers) {
+        return {};
+    }
+    int numbers[kRegionNumbers] = {};
+    for (int i = 0; i < kRegionNumbers; ++i) {
+        bool number = false;
+        numbers[i] = parts[i].toInt(&number);
+        if (!number) {
+            return {};
+        }
+    }
+    const QRect region(numbers[0], numbers[1], numbers[2], numbers[3]);
+    return !region.isEmpty() && QRect(QPoint(0, 0), pictureSize).contains(region) ? region
+                                                                                  : QRect();
+}
+
+void EditorSettings::setBoardRegion(sheet::VariantKind kind, QSize pictureSize,
+                                    const QRect& region) {
+    const QString key = regionKey(kind, pictureSize);
+    if (region.isNull()) {
+        m_store->remove(key);
+        return;
+    }
+    m_store->setValue(key, QStringLiteral("%1,%2,%3,%4")
+                               .arg(region.x())
+                               .arg(region.y())
+                               .arg(region.width())
+                               .arg(region.height()));
 }
 
 void EditorSettings::sync() {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <optional>
 
 #include "sheet/colour_vision.h"
+#include "sheet/release_variants.h"
 
 class QSettings;
 
@@ -54,6 +57,13 @@ public:
     sheet::Vision boardVision() const;
     double boardSeverity() const;
     void setBoardVision(sheet::Vision vision, double severity);
+    // Whether the board's tiles draw their grid (off unless stored on).
+    bool boardGrid() const;
+    void setBoardGrid(bool grid);
+    // The region the board's tiles of `kind` show, for pictures of `pictureSize`: a null
+    // rectangle (the whole picture) unless one lying within the picture is stored.
+    QRect boardRegion(sheet::VariantKind kind, QSize pictureSize) const;
+    void setBoardRegion(sheet::VariantKind kind, QSize pictureSize, const QRect& region);
 
     // Writes what was set to the store now; it is also written in time by itself.
     void sync();

@@ -33,21 +33,20 @@ QString translated(const char* text) {
     return QCoreApplication::translate("ui::HoverText", text);
 }
 
-// "#3A7FC2".
-QString colourText(QRgb colour) {
+}  // namespace
+
+QString colourHexText(QRgb colour) {
     return QStringLiteral("#") + hexByte(static_cast<std::uint8_t>(qRed(colour))) +
            hexByte(static_cast<std::uint8_t>(qGreen(colour))) +
            hexByte(static_cast<std::uint8_t>(qBlue(colour)));
 }
-
-}  // namespace
 
 QString swatchHoverText(int entry, const std::uint8_t* entryBytes) {
     return swatchHoverText(entry, entryColour(entryBytes));
 }
 
 QString swatchHoverText(int entry, QRgb colour) {
-    return entryName(entry) + QStringLiteral(": ") + colourText(colour);
+    return entryName(entry) + QStringLiteral(": ") + colourHexText(colour);
 }
 
 QString pixelCountText(std::uint32_t pixels, std::uint32_t inBlock) {
@@ -64,11 +63,15 @@ QString pixelCountText(std::uint32_t pixels, std::uint32_t inBlock) {
 }
 
 QString sheetViewHoverText(int x, int y, std::uint8_t pixel) {
+    return pixelHoverText(x, y, sheet::pixelPalette(pixel), sheet::pixelColour(pixel));
+}
+
+QString pixelHoverText(int x, int y, int palette, int colour) {
     return translated("x %1, y %2: palette %3, colour %4")
         .arg(x)
         .arg(y)
-        .arg(sheet::pixelPalette(pixel) + 1)
-        .arg(sheet::pixelColour(pixel));
+        .arg(palette + 1)
+        .arg(colour);
 }
 
 std::optional<std::uint8_t> pixelAt(const LoadedSheet& document, QPoint point) {
@@ -124,7 +127,7 @@ std::optional<QString> HoverText::sheetViewToolTip(QPoint point) const {
         return translated("x %1, y %2: %3, truecolour, no colour table")
             .arg(at.x())
             .arg(at.y())
-            .arg(colourText(document.picture().pixel(at)));
+            .arg(colourHexText(document.picture().pixel(at)));
     }
     return std::nullopt;
 }

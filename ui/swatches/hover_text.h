@@ -29,6 +29,11 @@ QString pixelCountText(std::uint32_t pixels, std::uint32_t inBlock);
 // "x 120, y 45: palette 2, colour 11" for the pixel byte at (x, y), x counted from the left and
 // y from the top of the picture.
 QString sheetViewHoverText(int x, int y, std::uint8_t pixel);
+// The same for a pixel at (x, y) drawn with colour `colour` (0-15) of palette `palette` (0-15),
+// as the variant board names a pixel of a variant by the sheet's palette that colours it.
+QString pixelHoverText(int x, int y, int palette, int colour);
+// "#3A7FC2".
+QString colourHexText(QRgb colour);
 
 // The colour-table entry that the loaded file's picture shows at a point (x from the left, y
 // from the top): a Sheet's pixel byte, or the entry of the table another file is drawn with;

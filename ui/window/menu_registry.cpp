@@ -19,4 +19,14 @@ void MenuRegistry::fillGroup(MenuGroup group, QMenu& menu) const {
     }
 }
 
+QList<QAction*> MenuRegistry::actions() const {
+    QList<QAction*> actions;
+    for (const Command& command : m_commands) {
+        if (command.action) {
+            actions << command.action;
+        }
+    }
+    return actions;
+}
+
 }  // namespace ui

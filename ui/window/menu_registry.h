@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <vector>
 
@@ -18,6 +19,8 @@ public:
 
     // Adds the commands of `group` that are shown now to `menu`, in the order registered.
     void fillGroup(MenuGroup group, QMenu& menu) const;
+    // Every command registered, shown now or not, in the order registered.
+    QList<QAction*> actions() const;
 
 private:
     struct Command {

@@ -74,8 +74,8 @@ void TForm1::createFeatures() {
                        {*colourEdit, *rampSelection, *hoverText, *usageHighlight, *paletteCopy});
     new ControlTips(context);
     auto* remembered = new RememberedState(context);
-    new WindowMenu(context, *m_menu, *remembered);
-    auto* showVariants = new ShowVariants(context, remembered->settings());
+    auto* windowMenu = new WindowMenu(context, *m_menu, *remembered);
+    auto* showVariants = new ShowVariants(context, remembered->settings(), *windowMenu);
     new MakeDistinct(context, *showVariants);
 }
 

@@ -19,7 +19,7 @@ namespace ui {
 
 namespace {
 
-void runMenu(QMenu& menu, const QPoint& globalPosition) {
+void execMenu(QMenu& menu, const QPoint& globalPosition) {
     menu.exec(globalPosition);
 }
 
@@ -35,7 +35,7 @@ WindowMenu::WindowMenu(EditorContext& context, const MenuRegistry& commands,
       m_context(context),
       m_commands(commands),
       m_remembered(remembered),
-      m_menuRunner(runMenu),
+      m_menuRunner(execMenu),
       m_boxRunner(runBox) {
     QWidget& window = m_context.window;
     QAction* normalize =
@@ -114,12 +114,20 @@ void WindowMenu::fillRecentSheets(QMenu& menu) {
     }
 }
 
-void WindowMenu::showMenu(const QPoint& globalPosition) {
-    QMenu menu(&m_context.window);
-    fillMenu(menu);
+QList<QAction*> WindowMenu::commands() const {
+    return m_commands.actions();
+}
+
+void WindowMenu::runMenu(QMenu& menu, const QPoint& globalPosition) {
     if (m_menuRunner) {
         m_menuRunner(menu, globalPosition);
     }
+}
+
+void WindowMenu::showMenu(const QPoint& globalPosition) {
+    QMenu menu(&m_context.window);
+    fillMenu(menu);
+    runMenu(menu, globalPosition);
 }
 
 void WindowMenu::showFocusMenu() {
@@ -158,6 +166,13 @@ QString WindowMenu::helpText() {
         "panel</td></tr>"
         "<tr><td>Menu, Shift+F10</td><td>The palette's menu: palette files, copies, "
         "variants, ramps, swaps</td></tr>"
+        "</table>"
+        "<p><b>On the variant board</b></p><table>"
+        "<tr><td>The window's keys</td><td>As in the window: Ctrl+Z undoes its last edit</td></tr>"
+        "<tr><td>Esc, Ctrl+W</td><td>Close the board</td></tr>"
+        "<tr><td>Ctrl+wheel</td><td>Zoom about the pointer</td></tr>"
+        "<tr><td>Ctrl++, Ctrl+-, Ctrl+0</td><td>Zoom about the middle; 1×</td></tr>"
+        "<tr><td>Ctrl+G</td><td>The grid between pixels, from 6×</td></tr>"
         "</table>"
         "<p><b>With the mouse</b></p><p>Drag a palette onto another to copy it (Ctrl held "
         "swaps them); double-click a swatch to change its colour; right-click a swatch for "

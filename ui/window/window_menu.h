@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ui/editor/editor_context.h"
+#include "ui/editor/window_commands.h"
 
 class QAction;
 class QMenu;
@@ -30,7 +31,7 @@ class RememberedState;
 //   Repairs   Normalize this file…             here; shown for a file that is no Sheet
 //   Help      Keyboard shortcuts and help (F1), About Sheetpal     here
 //   Quit      Quit (Ctrl+Q)                    here
-class WindowMenu : public QObject {
+class WindowMenu : public QObject, public WindowCommands {
     Q_OBJECT
 
 public:
@@ -45,7 +46,11 @@ public:
     void setBoxRunner(BoxRunner runner) { m_boxRunner = std::move(runner); }
 
     // Fills `menu` with the entries as they stand now.
-    void fillMenu(QMenu& menu);
+    void fillMenu(QMenu& menu) override;
+    // What the variant board takes of the menu: its commands, and its entries shown as this
+    // menu is.
+    QList<QAction*> commands() const override;
+    void runMenu(QMenu& menu, const QPoint& globalPosition) override;
     // Opens the menu at a screen position.
     void showMenu(const QPoint& globalPosition);
     // Opens the menu of the control with the keyboard focus, as a right click on it would.
