@@ -37,6 +37,7 @@
 #include "ui/document/picture_zoom.h"
 #include "ui/document/sheet_preview.h"
 #include "ui/editor/editor_context.h"
+#include "ui/editor/start_folder.h"
 #include "ui/editor/window_placement.h"
 
 namespace ui {
@@ -53,7 +54,7 @@ constexpr int kRoomShare = 90;
 }  // namespace
 
 VariantBoard::VariantBoard(EditorContext& context)
-    : QWidget(nullptr), m_context(context), m_release(*this) {
+    : QWidget(nullptr), m_context(context), m_release(*this, context.startFolder, context.state) {
     setObjectName(QStringLiteral("variantBoard"));
     // Closing the editor's window ends the program, with the board open or not.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -238,12 +239,13 @@ void VariantBoard::savePicture() {
             ? QStringLiteral("variants")
             : QFileInfo(QString::fromStdString(m_context.state.SheetPath)).completeBaseName() +
                   QStringLiteral("-variants");
-    const QString suggested = QDir(QString::fromStdString(m_context.state.Files.currentFolder()))
-                                  .filePath(base + QStringLiteral(".png"));
+    const QString suggested =
+        m_context.startFolder.file(base + QStringLiteral(".png"), StartFolder::Kind::Pictures);
     const std::optional<QString> chosen = m_pictureChooser(this, suggested);
     if (!chosen) {
         return;
     }
+    m_context.startFolder.use(*chosen);
     const std::string path = QDir::fromNativeSeparators(*chosen).toStdString();
     QByteArray png;
     QBuffer buffer(&png);

@@ -14,6 +14,8 @@ const char* const kPlaceKey = "window/place";
 const char* const kBoardZoomKey = "variantBoard/zoom";
 const char* const kBoardVisionKey = "variantBoard/vision";
 const char* const kBoardSeverityKey = "variantBoard/severity";
+const char* const kLastFolderKey = "files/lastFolder";
+const char* const kReleaseFolderKey = "release/workFolder";
 constexpr int kFirstZoom = 1;
 constexpr int kLastZoom = 8;
 
@@ -111,6 +113,22 @@ void EditorSettings::setBoardVision(sheet::Vision vision, double severity) {
     m_store->setValue(QString::fromLatin1(kBoardVisionKey),
                       QString::fromLatin1(sheet::visionName(vision)));
     m_store->setValue(QString::fromLatin1(kBoardSeverityKey), QString::number(severity));
+}
+
+QString EditorSettings::lastFolder() const {
+    return storedValue<QString>(*m_store, kLastFolderKey).value_or(QString());
+}
+
+void EditorSettings::setLastFolder(const QString& folder) {
+    m_store->setValue(QString::fromLatin1(kLastFolderKey), folder);
+}
+
+QString EditorSettings::releaseFolder() const {
+    return storedValue<QString>(*m_store, kReleaseFolderKey).value_or(QString());
+}
+
+void EditorSettings::setReleaseFolder(const QString& folder) {
+    m_store->setValue(QString::fromLatin1(kReleaseFolderKey), folder);
 }
 
 void EditorSettings::sync() {
