@@ -6,7 +6,9 @@
 // window with the pointer resting on a swatch: its pixels highlighted and its tooltip shown, with
 // --variant-board the variant board showing one costume frame at 4x under deuteranopia, with
 // --variant-board-distinct the same board once "Make distinct…" has written its first proposal.
-// It runs on the offscreen platform unless another one is asked for.
+// It runs on the offscreen platform unless another one is asked for. Under Wine, SHEETPAL_FONTDIR
+// names the offscreen platform's font folder, Wine's own for the Windows picture:
+//   SHEETPAL_FONTDIR='Z:\usr\share\wine\fonts' wine sheetpal-window-shot.exe window-windows.png
 #include <QApplication>
 #include <QDir>
 #include <QHelpEvent>
@@ -128,6 +130,12 @@ int main(int argc, char** argv) {
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // Wine hands a program no variable whose name starts with QT_, so under Wine the folder the
+    // offscreen platform takes its fonts from comes as SHEETPAL_FONTDIR.
+    if (!qEnvironmentVariableIsSet("QT_QPA_FONTDIR") &&
+        qEnvironmentVariableIsSet("SHEETPAL_FONTDIR")) {
+        qputenv("QT_QPA_FONTDIR", qgetenv("SHEETPAL_FONTDIR"));
     }
     QApplication app(argc, argv);
     ui::useEditorStyle(app);
