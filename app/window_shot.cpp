@@ -7,7 +7,9 @@
 // --variant-board the variant board showing one costume frame at 4x under deuteranopia, with
 // --variant-board-distinct the same board once "Make distinct…" has written its first proposal.
 // It runs on the offscreen platform unless another one is asked for. --help and --version answer
-// and write nothing.
+// and write nothing. Under Wine, SHEETPAL_FONTDIR names the offscreen platform's font folder,
+// Wine's own for the Windows picture:
+//   SHEETPAL_FONTDIR='Z:\usr\share\wine\fonts' wine sheetpal-window-shot.exe window-windows.png
 #include <QApplication>
 #include <QDir>
 #include <QHelpEvent>
@@ -167,6 +169,12 @@ int main(int argc, char** argv) {
     const Shot shot = *asked;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // Wine hands a program no variable whose name starts with QT_, so under Wine the folder the
+    // offscreen platform takes its fonts from comes as SHEETPAL_FONTDIR.
+    if (!qEnvironmentVariableIsSet("QT_QPA_FONTDIR") &&
+        qEnvironmentVariableIsSet("SHEETPAL_FONTDIR")) {
+        qputenv("QT_QPA_FONTDIR", qgetenv("SHEETPAL_FONTDIR"));
     }
     QApplication app(argc, argv);
     ui::useEditorStyle(app);

@@ -36,7 +36,8 @@ endif()
 add_custom_target(windows-runtime ALL ${copies} VERBATIM)
 
 # `make windows-package`: build-windows/sheetpal-<version>-windows-x64.zip, the two programs in
-# one folder with every DLL they need, a README.txt and the licences.
+# one folder with every DLL they need, a README.txt, the user's manual (README.html and docs\) and
+# the licences.
 set(package_name sheetpal-${PROJECT_VERSION}-windows-x64)
 set(stage ${CMAKE_BINARY_DIR}/package/${package_name})
 set(package_zip ${CMAKE_BINARY_DIR}/${package_name}.zip)
@@ -52,6 +53,7 @@ if(SHEETPAL_BUILD_UI AND SHEETPAL_ZIP AND SHEETPAL_LGPL3 AND SHEETPAL_GPL3)
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:sheetpal> $<TARGET_FILE:sheetpal-cli>
             ${SHEETPAL_WINDOWS_DLLS} $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui>
             $<TARGET_FILE:Qt6::Widgets> ${CMAKE_BINARY_DIR}/README.txt ${stage}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${SHEETPAL_MANUAL_DIR} ${stage}
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> ${stage}/platforms
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> ${stage}/styles
     COMMAND ${CMAKE_COMMAND} -E copy ${SHEETPAL_LGPL3} ${stage}/LICENSES/Qt-LGPL-3.0.txt
@@ -66,6 +68,7 @@ if(SHEETPAL_BUILD_UI AND SHEETPAL_ZIP AND SHEETPAL_LGPL3 AND SHEETPAL_GPL3)
     COMMAND ${CMAKE_COMMAND} -E echo "Wrote ${package_zip}"
     DEPENDS sheetpal sheetpal-cli
     VERBATIM)
+  add_dependencies(windows-package sheetpal-manual)
 endif()
 
 # `make windows-installer`: build-windows/sheetpal-<version>-windows-x64-setup.exe, a per-user

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -210,20 +211,36 @@ TEST_F(MainWindow, SmallPictureSitsTopLeftOnBlack) {
     EXPECT_EQ(fixture::grabbed(control<QWidget>("Panel1")), expected);
 }
 
-TEST_F(MainWindow, LoadStartsInTheCurrentFolderAndMovesItToTheChosenFile) {
+TEST_F(MainWindow, AFirstLoadStartsInDocumentsThenInTheLastFolderUsedAndMovesTheCurrentFolder) {
+    const std::string atStart = QDir::currentPath().toStdString();
+    // Started as the Start menu starts it, in the program's own folder.
+    const std::string program = m_folder.file("Sheetpal");
+    for (const char* inside : {"LICENSES", "platforms", "styles"}) {
+        std::filesystem::create_directories(program + "/" + inside);
+    }
+    QDir::setCurrent(QString::fromStdString(program));
     std::filesystem::create_directory(m_folder.file("sub"));
-    const QString before = QDir::currentPath();
+    m_nextChoice.reset();
+    click("Load");
     loadSheet(fixture::makeSheet(), "sub/a.bmp");
     loadSheet(fixture::makeSheet(), "b.bmp");
 
-    ASSERT_EQ(m_startFolders.size(), 2);
-    EXPECT_EQ(m_startFolders[0], before);
+    ASSERT_EQ(m_startFolders.size(), 3);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString first = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    EXPECT_EQ(QFileInfo(m_startFolders[0]).canonicalFilePath(),
+              QFileInfo(first).canonicalFilePath());
+    EXPECT_NE(QFileInfo(m_startFolders[0]).canonicalFilePath(),
+              QFileInfo(QString::fromStdString(program)).canonicalFilePath());
     EXPECT_EQ(QFileInfo(m_startFolders[1]).canonicalFilePath(),
+              QFileInfo(first).canonicalFilePath())
+        << "a cancelled load uses no folder";
+    EXPECT_EQ(QFileInfo(m_startFolders[2]).canonicalFilePath(),
               QFileInfo(QString::fromStdString(m_folder.file("sub"))).canonicalFilePath());
     EXPECT_EQ(QFileInfo(QDir::currentPath()).canonicalFilePath(),
               QFileInfo(QString::fromStdString(m_folder.path())).canonicalFilePath());
     // The work folder is the one of the start and stays so.
-    EXPECT_EQ(m_state.WorkFolder, before.toStdString());
+    EXPECT_EQ(m_state.WorkFolder, atStart);
 }
 
 TEST_F(MainWindow, CancellingTheLoadChangesNothing) {

@@ -45,6 +45,10 @@ WindowTest::WindowTest() : m_savedFolder(QDir::currentPath()) {
             m_boxButtons << button->text();
         }
     });
+    feature<ui::WindowMenu>().setManualOpener([this](const QUrl& manual) {
+        m_openedManuals << manual;
+        return true;
+    });
     feature<ui::OutsideChangeReload>().setOrderQuestion([this](const QString& question) {
         m_questions << question;
         return m_nextOrderAnswer;

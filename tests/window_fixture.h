@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -81,6 +82,8 @@ protected:
     QString m_windowPick;
     QStringList m_boxes;
     QStringList m_boxButtons;
+    // Every manual the window asked the desktop to open.
+    QList<QUrl> m_openedManuals;
     // The answer when another program saved the sheet with its colours in another order.
     ui::OutsideChangeReload::OrderAnswer m_nextOrderAnswer =
         ui::OutsideChangeReload::OrderAnswer::KeepTheirs;

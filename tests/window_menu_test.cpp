@@ -3,11 +3,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <filesystem>
 #include <string>
@@ -21,6 +25,7 @@
 #include "ui/swatches/swatch_panel.h"
 #include "ui/swatches/usage_highlight.h"
 #include "ui/window/tform1.h"
+#include "ui/window/user_manual.h"
 #include "ui/window/window_menu.h"
 
 namespace {
@@ -83,7 +88,8 @@ TEST_F(WindowMenuTest, ListsEveryCommandWithItsKey) {
                                  "Write release…\n"
                                  "Make distinct… [Ctrl+Shift+D]\n"
                                  "--\n"
-                                 "Keyboard shortcuts and help [F1]\n"
+                                 "Sheetpal help [F1]\n"
+                                 "Keyboard shortcuts\n"
                                  "About Sheetpal\n"
                                  "--\n"
                                  "Quit [Ctrl+Q]")
@@ -178,7 +184,18 @@ TEST_F(WindowMenuTest, OffersNormalizeOnlyForAFileThatIsNoSheet) {
 }
 
 TEST_F(WindowMenuTest, HelpAboutAndQuitAnswerTheirKeys) {
+    // F1 opens the manual the build made beside the programs, as Linux installs it.
     keys(Qt::Key_F1, Qt::NoModifier);
+    EXPECT_TRUE(m_boxes.isEmpty());
+    ASSERT_EQ(m_openedManuals.size(), 1);
+    const QString manual = m_openedManuals[0].toLocalFile();
+    EXPECT_EQ(
+        QFileInfo(manual).canonicalFilePath(),
+        QFileInfo(QCoreApplication::applicationDirPath() + "/../share/doc/sheetpal/README.html")
+            .canonicalFilePath());
+
+    m_windowPick = "Keyboard shortcuts";
+    rightClick(m_form.get(), {590, 400});
     ASSERT_EQ(m_boxes.size(), 1);
     for (const char* key : {"Ctrl+O", "Ctrl+Z", "Ctrl+Shift+V", "Ctrl+Shift+D", "Shift+F10", "F1",
                             "Ctrl+Q", "Esc", "Enter", "Shift+Space", "Ctrl+C", "Ctrl+V"}) {
@@ -196,6 +213,58 @@ TEST_F(WindowMenuTest, HelpAboutAndQuitAnswerTheirKeys) {
     ASSERT_TRUE(m_form->isVisible());
     keys(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(m_form->isVisible());
+}
+
+TEST_F(WindowMenuTest, TheManualIsFoundBesideTheProgramOrAsLinuxInstallsIt) {
+    // Windows: C:\...\Sheetpal\README.html; Linux: /usr/bin and /usr/share/doc/sheetpal.
+    const std::string windows = m_folder.file("Sheetpal");
+    const std::string unixPrefix = m_folder.file("usr");
+    for (const std::string& folder :
+         {windows, unixPrefix + "/bin", unixPrefix + "/share/doc/sheetpal"}) {
+        std::filesystem::create_directories(folder);
+    }
+    writeBytes(windows + "/README.html", {'<', 'p', '>'});
+    writeBytes(unixPrefix + "/share/doc/sheetpal/README.html", {'<', 'p', '>'});
+    const auto canonical = [](const std::string& path) {
+        return QFileInfo(QString::fromStdString(path)).canonicalFilePath();
+    };
+    EXPECT_EQ(canonical(ui::userManualPath(QString::fromStdString(windows)).toStdString()),
+              canonical(windows + "/README.html"));
+    EXPECT_EQ(
+        canonical(ui::userManualPath(QString::fromStdString(unixPrefix + "/bin")).toStdString()),
+        canonical(unixPrefix + "/share/doc/sheetpal/README.html"));
+    EXPECT_TRUE(ui::userManualPath(QString::fromStdString(m_folder.path())).isEmpty());
+
+    // Without one, F1 shows the keys and says where the manual was looked for.
+    feature<ui::WindowMenu>().setProgramFolder(QString::fromStdString(m_folder.path()));
+    keys(Qt::Key_F1, Qt::NoModifier);
+    EXPECT_TRUE(m_openedManuals.isEmpty());
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_TRUE(m_boxes[0].contains("README.html, is not beside the program"))
+        << m_boxes[0].toStdString();
+    EXPECT_TRUE(m_boxes[0].contains("Ctrl+Shift+V"));
+}
+
+TEST_F(WindowMenuTest, TheBuiltManualIsTheReadmeWithItsPagesAndPictures) {
+    const QString manual = ui::userManualPath(QCoreApplication::applicationDirPath());
+    ASSERT_FALSE(manual.isEmpty());
+    QFile file(manual);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    // What the zip's short README left out: the board, the release's folders, palette files.
+    for (const char* part : {"<h1", "variant board", "raw demo", "release/", "JASC", "<table>"}) {
+        EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part;
+    }
+    // Every page and picture it names is there beside it.
+    const QDir folder = QFileInfo(manual).dir();
+    const QRegularExpression named(QStringLiteral("(?:href|src)=\"(?!https?:|#)([^\"#]+)"));
+    int found = 0;
+    for (const QRegularExpressionMatch& match : named.globalMatch(text)) {
+        EXPECT_TRUE(QFileInfo(folder.filePath(match.captured(1))).isFile())
+            << match.captured(1).toStdString();
+        ++found;
+    }
+    EXPECT_GE(found, 8);
 }
 
 TEST_F(WindowMenuTest, TheVariantBoardsEntriesOpenItAndWriteTheRelease) {

@@ -16,10 +16,15 @@
       comparison; `settings` checks it.
   windows_installer_check.py removed BASE.reg NOW.reg
       NOW is BASE again, but for Sheetpal's settings key.
+  windows_installer_check.py unchanged BEFORE.reg NOW.reg
+      The same comparison, after a run that was to change nothing.
+  windows_installer_check.py machine BASE.reg NOW.reg
+      NOW (an export of HKEY_LOCAL_MACHINE) is BASE: neither program wrote there. What Wine
+      itself rewrites as its desktop starts is left out.
   windows_installer_check.py settings NOW.reg present|absent
       Whether Sheetpal's settings key (HKCU\\Software\\Sheetpal) is there.
   windows_installer_check.py shortcut LINK.lnk TARGET
-      The Start-menu shortcut names TARGET (a Windows path).
+      The Start-menu shortcut names TARGET (a Windows path): the program or the manual.
   windows_installer_check.py value NOW.reg KEY NAME
       Prints a string value (NAME "@" for the key's default value).
   windows_installer_check.py copy-palette BEFORE.bmp AFTER.bmp FROM TO
@@ -41,6 +46,13 @@ ENVIRONMENT = HKCU + "\\Environment"
 # the console's defaults, which Wine writes the first time a console opens (the uninstaller's
 # hidden command prompt opens one) where Windows has them from the start.
 WINE_OWN = (HKCU + "\\Software\\Wine\\Temporary System Parameters", HKCU + "\\Console")
+# What Wine writes to HKEY_LOCAL_MACHINE when its desktop first starts and whenever it starts
+# again: the display adapters and monitors, their device classes and the video driver's keys.
+HKLM = "HKEY_LOCAL_MACHINE"
+MACHINE_WINE_OWN = (HKLM + "\\Hardware\\DEVICEMAP\\VIDEO",) + tuple(
+    HKLM + "\\System\\CurrentControlSet\\" + key for key in (
+        "Control\\Class", "Control\\DeviceClasses", "Control\\ServiceCurrent",
+        "Control\\Video", "Hardware Profiles"))
 
 COLOUR_TABLE = 54   # where the 16 palettes of 16 BGRA entries start
 PALETTE_BYTES = 64
@@ -104,8 +116,8 @@ def without(keys, *roots):
     return {k: v for k, v in keys.items() if not any(under(k, r) for r in roots)}
 
 
-def compare(expected, actual, what):
-    expected, actual = without(expected, *WINE_OWN), without(actual, *WINE_OWN)
+def compare(expected, actual, what, wine_own=WINE_OWN):
+    expected, actual = without(expected, *wine_own), without(actual, *wine_own)
     problems = []
     for key in sorted(set(expected) | set(actual)):
         if key not in actual:
@@ -160,8 +172,9 @@ def registry(base_path, now_path, install_dir, version, cli_on_path, made_parent
         "Publisher": ("sz", "Sheetpal developers"),
         "DisplayIcon": icon,
         "InstallLocation": ("sz", install_dir),
-        "UninstallString": ("sz", f'"{uninstaller}"'),
-        "QuietUninstallString": ("sz", f'"{uninstaller}" /S'),
+        # Run in place (_?=), as NSIS would otherwise mark a copy for deletion at reboot.
+        "UninstallString": ("sz", f'"{uninstaller}" _?={install_dir}'),
+        "QuietUninstallString": ("sz", f'"{uninstaller}" /S _?={install_dir}'),
         "NoModify": ("dword", 1),
         "NoRepair": ("dword", 1),
         "CliOnPath": ("dword", 1 if cli_on_path == "yes" else 0),
@@ -177,6 +190,17 @@ def removed(base_path, now_path):
     compare(without(read_registry(base_path), SETTINGS), without(read_registry(now_path), SETTINGS),
             "the registry after the uninstall")
     print("registry: as before the install")
+
+
+def unchanged(before_path, now_path):
+    compare(without(read_registry(before_path), SETTINGS), without(read_registry(now_path), SETTINGS),
+            "the registry after a run that was to change nothing")
+    print("registry: unchanged")
+
+
+def machine(base_path, now_path):
+    compare(read_registry(base_path), read_registry(now_path), "HKEY_LOCAL_MACHINE", MACHINE_WINE_OWN)
+    print("registry: nothing written to HKEY_LOCAL_MACHINE")
 
 
 def settings(now_path, state):
@@ -282,6 +306,10 @@ def main():
         registry(*args)
     elif what == "removed":
         removed(*args)
+    elif what == "unchanged":
+        unchanged(*args)
+    elif what == "machine":
+        machine(*args)
     elif what == "settings":
         settings(*args)
     elif what == "shortcut":

@@ -6,10 +6,11 @@
 # older one, with sheetpal-cli on the PATH; settings written as the editor keeps them; a silent
 # upgrade to SETUP.exe, then its files, shortcut and registry entries, the installed
 # sheetpal-cli.exe's edit of a sheet byte for byte, and the installed sheetpal.exe opening a
-# sheet as "Open with" starts it; the same version again; a silent uninstall, after which only
+# sheet as "Open with" starts it, and while it runs an upgrade and an uninstall that change
+# nothing and end with exit code 3; the same version again; a silent uninstall, after which only
 # the settings are left; and, with a PATH too long to edit, an install that leaves it alone and an
 # uninstall that takes the settings too, after which the files are as they were before the first
-# install and the registry is as before that install.
+# install and the registry is as before that install. HKEY_LOCAL_MACHINE is never written.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=tests/windows_display.sh
@@ -63,9 +64,28 @@ trap finish EXIT
 users="$WINEPREFIX/drive_c/users/$(whoami)"
 install_dir="$users/AppData/Local/Programs/Sheetpal"
 install_dir_windows="$(winepath -w "$install_dir" 2>/dev/null)"
-link="$users/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Sheetpal.lnk"
+menu="$users/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
+link="$menu/Sheetpal.lnk"
+help_link="$menu/Sheetpal help.lnk"
 uninstall_key='HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sheetpal'
 export_registry() { wine regedit /E "$(winepath -w "$1")" HKEY_CURRENT_USER; }
+export_machine() { wine regedit /E "$(winepath -w "$1")" HKEY_LOCAL_MACHINE; }
+# The exit code of both programs while Sheetpal runs from the install folder.
+running_exit_code=3
+# Runs an installer or the uninstaller silently while Sheetpal runs: it must end with
+# running_exit_code and leave the registry and the install folder as they were.
+run_while_running() {
+  local status=0
+  check tree "$install_dir" "$work/running-before.json"
+  export_registry "$work/running-before.reg"
+  wine "$@" || status=$?
+  [ "$status" -eq "$running_exit_code" ] ||
+    { echo "installer-test: $* exited with $status while Sheetpal ran" >&2; exit 1; }
+  export_registry "$work/running-after.reg"
+  check unchanged "$work/running-before.reg" "$work/running-after.reg"
+  check tree "$install_dir" "$work/running-after.json"
+  check same-tree "$work/running-before.json" "$work/running-after.json"
+}
 # Runs an installer or the uninstaller silently and fails on a non-zero exit code.
 run_silent() {
   local status=0
@@ -79,6 +99,7 @@ wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' /f >/dev
 wine reg add 'HKCU\Software\Classes\.bmp\OpenWithProgids' /v Other.Picture /d "" /f >/dev/null
 wine reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d 'C:\tools;%USERPROFILE%\bin' /f >/dev/null
 export_registry "$work/base.reg"
+export_machine "$work/base-machine.reg"
 # A fresh prefix has no %LOCALAPPDATA%\Programs: the installer makes it, and the uninstall
 # takes it away again.
 made_parent=yes
@@ -101,6 +122,7 @@ check registry "$work/base.reg" "$work/installed.reg" "$install_dir_windows" "$v
 check settings "$work/installed.reg" present
 check installed-files "$stage" "$install_dir"
 check shortcut "$link" "$install_dir_windows\\sheetpal.exe"
+check shortcut "$help_link" "$install_dir_windows\\README.html"
 # A new command prompt finds sheetpal-cli through the PATH the installer extended.
 wine cmd /c 'cd /d C:\ && sheetpal-cli --version' | tr -d '\r' | grep -qx "sheetpal-cli $version" ||
   { echo "installer-test: sheetpal-cli on the PATH did not answer $version" >&2; exit 1; }
@@ -124,6 +146,10 @@ editor_pid=$!
 window="$(editor_window "$work/editor.log")"
 sleep 2
 sheet_on_screen "$window" "$work/fb/Xvfb_screen0" "$sheets/sample.bmp" "$work/sheet-view.ppm"
+
+step "while sheetpal.exe runs, an upgrade and an uninstall change nothing"
+run_while_running "$setup" /S
+run_while_running "$install_dir/uninstall.exe" /S "_?=$install_dir_windows"
 kill "$editor_pid"
 wait "$editor_pid" 2>/dev/null || true
 editor_pid=""
@@ -138,22 +164,22 @@ check shortcut "$link" "$install_dir_windows\\sheetpal.exe"
 check tree "$WINEPREFIX/drive_c" "$work/again-files.json"
 check same-tree "$work/installed-files.json" "$work/again-files.json"
 
-# The uninstaller as "Apps & features" runs it: it hands over to a copy of itself in the
-# temporary folder, which ends a moment later.
+# The uninstaller as "Apps & features" runs it, in place: it ends when the entry is gone, and its
+# own file and folder go a moment later.
 uninstall() {
   local quiet
   quiet="$(check value "$1" "$uninstall_key" QuietUninstallString)"
-  [ "$quiet" = "\"$install_dir_windows\\uninstall.exe\" /S" ] ||
+  [ "$quiet" = "\"$install_dir_windows\\uninstall.exe\" /S _?=$install_dir_windows" ] ||
     { echo "installer-test: unexpected QuietUninstallString $quiet" >&2; exit 1; }
-  run_silent "$install_dir/uninstall.exe" /S "${@:2}"
+  run_silent "$install_dir/uninstall.exe" /S "${@:2}" "_?=$install_dir_windows"
   for _ in $(seq 150); do
-    if ! wine reg query "$uninstall_key" >/dev/null 2>&1 && ! compgen -G "$users/Temp/~nsu*" >/dev/null; then
+    if ! wine reg query "$uninstall_key" >/dev/null 2>&1 && [ ! -e "$install_dir" ]; then
       return 0
     fi
     sleep 0.2
   done
   echo "installer-test: the uninstaller did not finish within 30 s" >&2
-  ls -la "$users/Temp" >&2
+  ls -la "$install_dir" >&2
   exit 1
 }
 
@@ -164,6 +190,8 @@ check removed "$work/base.reg" "$work/uninstalled.reg"
 check settings "$work/uninstalled.reg" present
 check tree "$WINEPREFIX/drive_c" "$work/uninstalled-files.json"
 check same-tree "$work/base-files.json" "$work/uninstalled-files.json"
+export_machine "$work/uninstalled-machine.reg"
+check machine "$work/base-machine.reg" "$work/uninstalled-machine.reg"
 
 step "silent install with a PATH too long to edit, and an uninstall that takes the settings"
 # 1,100 characters, past what NSIS can hold: asked for the PATH entry, the installer leaves the
@@ -180,4 +208,6 @@ check removed "$work/long-base.reg" "$work/clean.reg"
 check settings "$work/clean.reg" absent
 check tree "$WINEPREFIX/drive_c" "$work/clean-files.json"
 check same-tree "$work/base-files.json" "$work/clean-files.json"
+export_machine "$work/clean-machine.reg"
+check machine "$work/base-machine.reg" "$work/clean-machine.reg"
 step "passed"

@@ -9,7 +9,14 @@
 ;   SHEETPAL_ICON           the program icon
 ;   SHEETPAL_OUTFILE        the setup program to write
 ;   SHEETPAL_COMPRESSOR     optional, the compressor when not solid LZMA
-; Silent use: setup.exe /S [/CLIPATH=yes|no] [/D=FOLDER], uninstall.exe /S [/REMOVESETTINGS].
+; Silent use: setup.exe /S [/CLIPATH=yes|no] [/D=FOLDER], uninstall.exe /S [/REMOVESETTINGS]
+; _?=FOLDER. Both end with RUNNING_EXIT_CODE, having changed nothing, while a program of the
+; install runs.
+;
+; Every registry write is under HKEY_CURRENT_USER. The uninstaller always runs in place, with
+; _?= naming the install folder: started without it, NSIS would copy it to the temporary folder
+; and mark the copy for deletion at the next reboot, which writes to HKEY_LOCAL_MACHINE. Its own
+; file goes a moment after it ends, with a hidden command prompt.
 
 Unicode true
 Target amd64-unicode
@@ -32,6 +39,13 @@ SetCompressor ${SHEETPAL_COMPRESSOR}
 !define APPLICATION_KEY "${CLASSES}\Applications\sheetpal.exe"
 !define PROGID "Sheetpal.bmp"
 !define ENVIRONMENT_KEY "Environment"
+; The exit code of the installer and the uninstaller when sheetpal.exe or sheetpal-cli.exe runs
+; from the install folder and nothing was changed.
+!define RUNNING_EXIT_CODE 3
+; CreateFileW's arguments and the error of a file that a running program holds.
+!define GENERIC_WRITE 0x40000000
+!define OPEN_EXISTING 3
+!define ERROR_SHARING_VIOLATION 32
 ; The longest string NSIS holds, less the terminator: a longer PATH is left as it is.
 !define PATH_LIMIT 1023
 
@@ -67,6 +81,8 @@ VIAddVersionKey "LegalCopyright" "2026 Sheetpal developers"
 !insertmacro MUI_LANGUAGE "English"
 
 Var cliPathChoice
+Var madeParentFolder
+Var upgrading
 
 ; PATH editing, the same in the installer and the uninstaller.
 !macro PathFunctions UN
@@ -145,14 +161,71 @@ FunctionEnd
 !insertmacro PathFunctions ""
 !insertmacro PathFunctions "un."
 
+; Whether the program $R2 runs: Windows lets no one open a running program's file for writing.
+; $R3 is 1 when it does, else 0.
+!macro RunningFunctions UN
+Function ${UN}ProgramRuns
+  StrCpy $R3 0
+  ${If} ${FileExists} $R2
+    System::Call 'kernel32::CreateFileW(w R2, i ${GENERIC_WRITE}, i 0, p 0, \
+                  i ${OPEN_EXISTING}, i 0, p 0) p .R4 ?e'
+    Pop $R5
+    ${If} $R4 = -1
+      ${IfThen} $R5 = ${ERROR_SHARING_VIOLATION} ${|} StrCpy $R3 1 ${|}
+    ${Else}
+      System::Call 'kernel32::CloseHandle(p R4)'
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; $R1: the program of the install in $R0 that runs, or "".
+Function ${UN}RunningProgram
+  StrCpy $R1 ""
+  StrCpy $R2 "$R0\sheetpal.exe"
+  Call ${UN}ProgramRuns
+  ${If} $R3 = 0
+    StrCpy $R2 "$R0\sheetpal-cli.exe"
+    Call ${UN}ProgramRuns
+  ${EndIf}
+  ${IfThen} $R3 = 1 ${|} StrCpy $R1 $R2 ${|}
+FunctionEnd
+
+; Asks, while a program of the install in $R0 runs, to close it and retry; ends the installer or
+; the uninstaller with RUNNING_EXIT_CODE, before anything changed, on Cancel or when silent.
+Function ${UN}WaitUntilClosed
+  ${Do}
+    Call ${UN}RunningProgram
+    ${IfThen} $R1 == "" ${|} ${ExitDo} ${|}
+    DetailPrint "$R1 is running."
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+      "Sheetpal is running ($R1).$\r$\n$\r$\nClose every Sheetpal window and command first \
+(each edit is written to its sheet as it is made), then press Retry. Cancel changes nothing." \
+      /SD IDCANCEL IDRETRY retry
+    DetailPrint "Nothing was changed: close Sheetpal and run this again."
+    SetErrorLevel ${RUNNING_EXIT_CODE}
+    Quit
+    retry:
+  ${Loop}
+FunctionEnd
+!macroend
+!insertmacro RunningFunctions ""
+!insertmacro RunningFunctions "un."
+
 ; A Sheetpal installed before, anywhere, is uninstalled first by its own uninstaller, which keeps
 ; the settings: the new files then never sit beside an older version's.
+; /UPGRADE tells it to leave its own file, which the installer deletes. A failure stops the install
+; there, with the uninstaller's exit code.
 Function RemovePrevious
   ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
   ${If} $0 != ""
   ${AndIf} ${FileExists} "$0\uninstall.exe"
     DetailPrint "Removing the Sheetpal installed in $0"
-    ExecWait '"$0\uninstall.exe" /S _?=$0' $1
+    ExecWait '"$0\uninstall.exe" /S /UPGRADE _?=$0' $1
+    ${If} $1 <> 0
+      DetailPrint "The uninstaller of the Sheetpal in $0 ended with $1."
+      SetErrorLevel $1
+      Abort
+    ${EndIf}
     Delete "$0\uninstall.exe"
     RMDir "$0"
   ${EndIf}
@@ -161,6 +234,13 @@ FunctionEnd
 Section "Sheetpal" SecProgram
   SectionIn RO
   SetShellVarContext current
+  ; Nothing is changed while Sheetpal runs from the installed folder or the chosen one.
+  ReadRegStr $R0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $R0 != ""
+    Call WaitUntilClosed
+  ${EndIf}
+  StrCpy $R0 $INSTDIR
+  Call WaitUntilClosed
   ; Whether the folder around the install folder (%LOCALAPPDATA%\Programs) is the installer's
   ; own, to be taken away with it when empty; an upgrade in place keeps what the first install
   ; found.
@@ -180,6 +260,8 @@ Section "Sheetpal" SecProgram
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Sheetpal.lnk" "$INSTDIR\sheetpal.exe" "" "$INSTDIR\sheetpal.exe" 0 \
     "" "" "Palette editor for 8-bit sprite sheets"
+  CreateShortcut "$SMPROGRAMS\Sheetpal help.lnk" "$INSTDIR\README.html" "" "" 0 "" "" \
+    "Sheetpal's manual"
 
   ; "Open with" for BMP files: the application, and a file type that lists it, never the
   ; extension's default.
@@ -200,8 +282,9 @@ Section "Sheetpal" SecProgram
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "Sheetpal developers"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\sheetpal.exe,0"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe" _?=$INSTDIR'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" \
+    '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "CliOnPath" 0
@@ -262,6 +345,8 @@ FunctionEnd
 Section "un.Sheetpal" UnSecProgram
   SectionIn RO
   SetShellVarContext current
+  StrCpy $R0 $INSTDIR
+  Call un.WaitUntilClosed
   ReadRegDWORD $0 HKCU "${UNINSTALL_KEY}" "CliOnPath"
   ${If} $0 = 1
     Push 0
@@ -277,14 +362,10 @@ Section "un.Sheetpal" UnSecProgram
   ${EndIf}
 
   !include "${SHEETPAL_REMOVE_FILES}"
-  Delete "$INSTDIR\uninstall.exe"
-  RMDir "$INSTDIR"
-  ReadRegDWORD $0 HKCU "${UNINSTALL_KEY}" "MadeParentFolder"
-  ${If} $0 = 1
-    ${GetParent} "$INSTDIR" $1
-    RMDir "$1"
-  ${EndIf}
+  ; Run in place, the uninstaller's own file and the folders around it go once it has ended.
+  ReadRegDWORD $madeParentFolder HKCU "${UNINSTALL_KEY}" "MadeParentFolder"
   Delete "$SMPROGRAMS\Sheetpal.lnk"
+  Delete "$SMPROGRAMS\Sheetpal help.lnk"
 
   DeleteRegKey HKCU "${APPLICATION_KEY}"
   DeleteRegKey HKCU "${CLASSES}\${PROGID}"
@@ -310,18 +391,29 @@ Function un.onInit
   ${IfNot} ${Errors}
     !insertmacro SelectSection ${UnSecSettings}
   ${EndIf}
+  ClearErrors
+  ${GetOptions} $0 "/UPGRADE" $1
+  ${If} ${Errors}
+    StrCpy $upgrading 0
+  ${Else}
+    StrCpy $upgrading 1
+  ${EndIf}
 FunctionEnd
 
-; Run as "Apps & features" runs it, the uninstaller works from a copy of itself in the temporary
-; folder, which cannot delete itself: a hidden command prompt deletes it, and then its folder,
-; once it has ended.
+; The uninstaller cannot delete its own file while it runs: a hidden command prompt deletes it, then
+; the install folder and the folder around it when the install made it (each only when empty),
+; once it has ended. An upgrade's installer deletes the file itself and fills the folder again.
 Function un.onUninstSuccess
-  ${If} $EXEFILE == "Un.exe"
-  ${AndIf} $EXEDIR != $INSTDIR
-    ; Started from the temporary folder itself, so that the copy's folder is no one's current
-    ; folder.
+  ${If} $upgrading = 0
+    ${GetParent} "$INSTDIR" $1
+    StrCpy $2 ""
+    ${If} $madeParentFolder = 1
+      StrCpy $2 ' & rmdir "$1"'
+    ${EndIf}
+    ; Started from the temporary folder, so that the install folder is no one's current folder.
     SetOutPath "$TEMP"
     ExecShell "" "$SYSDIR\cmd.exe" \
-      '/c ping -n 3 127.0.0.1 >nul & del /f /q "$EXEPATH" & rmdir "$EXEDIR"' SW_HIDE
+      '/c ping -n 3 127.0.0.1 >nul & del /f /q "$INSTDIR\uninstall.exe" & rmdir "$INSTDIR"$2' \
+      SW_HIDE
   ${EndIf}
 FunctionEnd

@@ -14,6 +14,8 @@
 #include "sheet/release_export.h"
 #include "sheet/sheet_error.h"
 #include "sheet/working_state.h"
+#include "ui/editor/sheet_access.h"
+#include "ui/editor/start_folder.h"
 
 namespace ui {
 
@@ -83,8 +85,12 @@ BoardRelease::Dialogs BoardRelease::standardDialogs() {
     return {chooseFolderInDialog, confirmInDialog, reportInBox};
 }
 
-BoardRelease::BoardRelease(QWidget& parent)
-    : m_parent(parent), m_dialogs(standardDialogs()), m_progressDelayMs(kProgressDelayMs) {}
+BoardRelease::BoardRelease(QWidget& parent, StartFolder& folders, const sheet::WorkingState& window)
+    : m_parent(parent),
+      m_folders(folders),
+      m_window(window),
+      m_dialogs(standardDialogs()),
+      m_progressDelayMs(kProgressDelayMs) {}
 
 void BoardRelease::setDialogs(Dialogs dialogs) {
     m_dialogs = std::move(dialogs);
@@ -95,10 +101,11 @@ void BoardRelease::run() {
     // was, whatever runs while the progress bar is drawn.
     sheet::WorkingState state;
     const std::optional<QString> chosen =
-        m_dialogs.chooseFolder(&m_parent, QString::fromStdString(state.Files.currentFolder()));
+        m_dialogs.chooseFolder(&m_parent, m_folders.workFolder(fromNativePath(m_window.SheetPath)));
     if (!chosen) {
         return;
     }
+    m_folders.useWorkFolder(*chosen);
     state.WorkFolder = QDir::fromNativeSeparators(*chosen).toStdString();
     const std::string demoFolder = sheet::joinPath(state.WorkFolder, sheet::kRawDemoFolder);
     const sheet::ReleasePlan plan = sheet::PlanRelease(state, demoFolder);

@@ -9,7 +9,13 @@
 
 class QWidget;
 
+namespace sheet {
+struct WorkingState;
+}
+
 namespace ui {
+
+class StartFolder;
 
 // "Write release…" of the variant board: the release export run from the window. It asks for
 // the work folder, shows what the export would write and every refusal it would meet (its dry
@@ -38,7 +44,9 @@ public:
     // A folder dialog, a dialog with the list and a message box.
     static Dialogs standardDialogs();
 
-    explicit BoardRelease(QWidget& parent);
+    // The folder dialog starts where `folders` says for the sheet loaded in `window`, and the
+    // folder chosen is remembered there.
+    BoardRelease(QWidget& parent, StartFolder& folders, const sheet::WorkingState& window);
 
     void setDialogs(Dialogs dialogs);
     // How long, in milliseconds, the export must look like taking before its progress bar opens.
@@ -51,6 +59,8 @@ public:
 
 private:
     QWidget& m_parent;
+    StartFolder& m_folders;
+    const sheet::WorkingState& m_window;
     Dialogs m_dialogs;
     int m_progressDelayMs;
 };

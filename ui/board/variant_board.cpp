@@ -40,6 +40,7 @@
 #include "ui/document/sheet_preview.h"
 #include "ui/document/window_way_out.h"
 #include "ui/editor/editor_context.h"
+#include "ui/editor/start_folder.h"
 #include "ui/editor/window_placement.h"
 
 namespace ui {
@@ -58,7 +59,7 @@ constexpr int kRoomShare = 90;
 VariantBoard::VariantBoard(EditorContext& context, WindowCommands& windowCommands)
     : QWidget(nullptr),
       m_context(context),
-      m_release(*this),
+      m_release(*this, context.startFolder, context.state),
       m_menu(new BoardMenu(*this, windowCommands)) {
     setObjectName(QStringLiteral("variantBoard"));
     // Closing the editor's window ends the program, with the board open or not.

@@ -15,6 +15,7 @@
 #include "ui/document/sheet_preview.h"
 #include "ui/editor/busy_cursor.h"
 #include "ui/editor/editor_context.h"
+#include "ui/editor/start_folder.h"
 
 namespace ui {
 
@@ -51,12 +52,13 @@ void VariantBoard::savePicture() {
             ? QStringLiteral("variants")
             : QFileInfo(QString::fromStdString(m_context.state.SheetPath)).completeBaseName() +
                   QStringLiteral("-variants");
-    const QString suggested = QDir(QString::fromStdString(m_context.state.Files.currentFolder()))
-                                  .filePath(base + QStringLiteral(".png"));
+    const QString suggested =
+        m_context.startFolder.file(base + QStringLiteral(".png"), StartFolder::Kind::Pictures);
     const std::optional<QString> chosen = m_pictureChooser(this, suggested);
     if (!chosen) {
         return;
     }
+    m_context.startFolder.use(*chosen);
     // The size is known from the canvas before anything is drawn, so that a picture not wanted
     // costs nothing.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

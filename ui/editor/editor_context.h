@@ -13,13 +13,15 @@ namespace ui {
 class LoadedSheet;
 class SheetPreview;
 class SheetView;
+class StartFolder;
 class SwatchMenu;
 class SwatchPanels;
 
 // What every feature of the window is handed when it is made: the window as the widget its
 // boxes and actions belong to, what it may be asked, its controls and its menu, the working
 // state, the document every view draws from, the sheet view, both swatch panels, the way a user
-// action is run, and the two things features build on, the preview and the swatch menu. The
+// action is run, the two things features build on, the preview and the swatch menu, and the
+// one rule for where file dialogs start. The
 // window makes all of them before any feature; a feature that needs another one is handed it
 // too, and the rest meet through signals.
 struct EditorContext {
@@ -35,6 +37,7 @@ struct EditorContext {
     HandlerRunner run;
     SheetPreview& preview;
     SwatchMenu& swatchMenu;
+    StartFolder& startFolder;
 };
 
 }  // namespace ui

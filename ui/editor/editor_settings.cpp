@@ -18,6 +18,8 @@ const char* const kBoardGridKey = "variantBoard/grid";
 // A region's key: "variantBoard/region/S-256x488", its value "x,y,width,height".
 const char* const kBoardRegionKey = "variantBoard/region/%1-%2x%3";
 constexpr int kRegionNumbers = 4;
+const char* const kLastFolderKey = "files/lastFolder";
+const char* const kReleaseFolderKey = "release/workFolder";
 constexpr int kFirstZoom = 1;
 constexpr int kLastZoom = 8;
 
@@ -172,6 +174,22 @@ void EditorSettings::setBoardRegion(sheet::VariantKind kind, QSize pictureSize,
                                .arg(region.y())
                                .arg(region.width())
                                .arg(region.height()));
+}
+
+QString EditorSettings::lastFolder() const {
+    return storedValue<QString>(*m_store, kLastFolderKey).value_or(QString());
+}
+
+void EditorSettings::setLastFolder(const QString& folder) {
+    m_store->setValue(QString::fromLatin1(kLastFolderKey), folder);
+}
+
+QString EditorSettings::releaseFolder() const {
+    return storedValue<QString>(*m_store, kReleaseFolderKey).value_or(QString());
+}
+
+void EditorSettings::setReleaseFolder(const QString& folder) {
+    m_store->setValue(QString::fromLatin1(kReleaseFolderKey), folder);
 }
 
 void EditorSettings::sync() {

@@ -65,6 +65,13 @@ public:
     QRect boardRegion(sheet::VariantKind kind, QSize pictureSize) const;
     void setBoardRegion(sheet::VariantKind kind, QSize pictureSize, const QRect& region);
 
+    // The folder the last file dialog or load used, and the release's last work folder; empty
+    // unless stored (whether they still exist is StartFolder's to judge).
+    QString lastFolder() const;
+    void setLastFolder(const QString& folder);
+    QString releaseFolder() const;
+    void setReleaseFolder(const QString& folder);
+
     // Writes what was set to the store now; it is also written in time by itself.
     void sync();
 

@@ -28,6 +28,7 @@
 #include "ui/document/window_way_out.h"
 #include "ui/editor/editor_context.h"
 #include "ui/editor/sheet_access.h"
+#include "ui/editor/start_folder.h"
 #include "ui/editor/window_placement.h"
 #include "ui/swatches/swatch_menu.h"
 #include "ui/swatches/swatch_panel.h"
@@ -129,9 +130,10 @@ void TForm1::createContext() {
         std::make_unique<SwatchPanels>(*m_controls.spriteSwatches, *m_controls.portraitSwatches);
     m_preview = new SheetPreview(*this, *m_document);
     m_swatchMenu = new SwatchMenu(*this, *this, m_state, *m_document, *m_swatches, run);
+    m_startFolder = std::make_unique<StartFolder>();
     m_context.reset(new EditorContext{*this, *this, m_controls, *m_menu, m_state, *m_document,
                                       *m_controls.sheetView, *m_swatches, run, *m_preview,
-                                      *m_swatchMenu});
+                                      *m_swatchMenu, *m_startFolder});
     connect(m_document, &LoadedSheet::shownChanged, this, [this] { showDocument(); });
 }
 
@@ -173,7 +175,7 @@ void TForm1::chooseAndLoadSheet() {
     if (!m_chooser) {
         return;
     }
-    const std::optional<QString> chosen = m_chooser(this, QDir::currentPath());
+    const std::optional<QString> chosen = m_chooser(this, m_startFolder->folder());
     if (!chosen) {
         return;
     }
@@ -194,6 +196,7 @@ void TForm1::loadSheet(const QString& chosen) {
         return;
     }
     m_document->load(native, std::move(image));
+    m_startFolder->use(path);
     // Rewritten as a Sheet, the new history's one step.
     if (answer) {
         if (auto rewrite = m_foreignSheet->rewrite(native, m_document->bytes(), *answer)) {

@@ -29,6 +29,7 @@ class OutsideChangeReload;
 class LoadedSheet;
 class MenuRegistry;
 class SheetPreview;
+class StartFolder;
 class SwatchMenu;
 class SwatchPanels;
 class UndoActions;
@@ -150,6 +151,7 @@ private:
     std::unique_ptr<MenuRegistry> m_menu;
     LoadedSheet* m_document = nullptr;
     std::unique_ptr<SwatchPanels> m_swatches;
+    std::unique_ptr<StartFolder> m_startFolder;
     SheetPreview* m_preview = nullptr;
     SwatchMenu* m_swatchMenu = nullptr;
     std::unique_ptr<EditorContext> m_context;

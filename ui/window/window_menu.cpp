@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -14,6 +16,7 @@
 #include "ui/editor/window_action.h"
 #include "ui/window/menu_registry.h"
 #include "ui/window/remembered_state.h"
+#include "ui/window/user_manual.h"
 
 namespace ui {
 
@@ -36,33 +39,39 @@ WindowMenu::WindowMenu(EditorContext& context, const MenuRegistry& commands,
       m_commands(commands),
       m_remembered(remembered),
       m_menuRunner(execMenu),
-      m_boxRunner(runBox) {
+      m_boxRunner(runBox),
+      m_manualOpener([](const QUrl& manual) { return QDesktopServices::openUrl(manual); }),
+      m_programFolder(QCoreApplication::applicationDirPath()) {
     QWidget& window = m_context.window;
     QAction* normalize =
         makeAction("normalizeAction", tr("Normalize this file…"),
                    tr("Offers to rewrite the loaded bitmap of another program as a standard "
                       "sheet, keeping every pixel."));
-    QAction* help = makeAction("helpAction", tr("Keyboard shortcuts and help"),
+    QAction* manual = makeAction("manualAction", tr("Sheetpal help"),
+                                 tr("Opens Sheetpal's manual in your web browser."));
+    QAction* help = makeAction("helpAction", tr("Keyboard shortcuts"),
                                tr("Lists every key of the window and what it does."));
     QAction* about = makeAction("aboutAction", tr("About Sheetpal"),
                                 tr("Sheetpal's version and licences, and Qt's."));
     QAction* quit =
         makeAction("quitAction", tr("Quit"), tr("Closes the window and ends Sheetpal."));
-    help->setShortcuts(QKeySequence::keyBindings(QKeySequence::HelpContents));
-    if (!help->shortcuts().contains(QKeySequence(Qt::Key_F1))) {
-        help->setShortcut(QKeySequence(Qt::Key_F1));
+    manual->setShortcuts(QKeySequence::keyBindings(QKeySequence::HelpContents));
+    if (!manual->shortcuts().contains(QKeySequence(Qt::Key_F1))) {
+        manual->setShortcut(QKeySequence(Qt::Key_F1));
     }
     // Ctrl+Q on every platform, Windows included, where Qt gives Quit no key of its own.
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(normalize, &QAction::triggered, this,
             [this] { m_context.run([this] { m_context.requests.offerRewrite(); }); });
-    connect(help, &QAction::triggered, this, &WindowMenu::showHelp);
+    connect(manual, &QAction::triggered, this, &WindowMenu::openManual);
+    connect(help, &QAction::triggered, this, [this] { showHelp(); });
     connect(about, &QAction::triggered, this, &WindowMenu::showAbout);
     connect(quit, &QAction::triggered, &window, &QWidget::close);
     // Normalize is offered for a loaded file that is no Sheet.
     const LoadedSheet& document = m_context.document;
     m_context.menu.addCommand(MenuGroup::Repairs, *normalize,
                               [&document] { return document.hasFile() && !document.isSheet(); });
+    m_context.menu.addCommand(MenuGroup::Help, *manual);
     m_context.menu.addCommand(MenuGroup::Help, *help);
     m_context.menu.addCommand(MenuGroup::Help, *about);
     m_context.menu.addCommand(MenuGroup::Quit, *quit);
@@ -152,7 +161,7 @@ QString WindowMenu::helpText() {
         "<tr><td>Ctrl+Shift+V</td><td>Show variants</td></tr>"
         "<tr><td>Ctrl+Shift+D</td><td>Make distinct</td></tr>"
         "<tr><td>Menu, Shift+F10</td><td>The focused control's menu</td></tr>"
-        "<tr><td>F1</td><td>This help</td></tr>"
+        "<tr><td>F1</td><td>Sheetpal help: the manual</td></tr>"
         "<tr><td>Ctrl+Q</td><td>Quit</td></tr>"
         "<tr><td>Esc</td><td>End a preview</td></tr>"
         "<tr><td>Tab</td><td>The next control; the swatch panels come after "
@@ -178,13 +187,31 @@ QString WindowMenu::helpText() {
         "swaps them); double-click a swatch to change its colour; right-click a swatch for "
         "its palette's menu and anywhere else for this window's menu. Resting the pointer "
         "on a button or a swatch previews what it would do; nothing is written until you "
-        "click.</p><p>Every edit writes the sheet at once. The README that comes with "
-        "Sheetpal tells the rest.</p>");
+        "click.</p><p>Every edit writes the sheet at once. The manual, which F1 opens, "
+        "tells the rest.</p>");
 }
 
-void WindowMenu::showHelp() {
-    QMessageBox box(QMessageBox::Information, tr("Keyboard shortcuts and help"), helpText(),
-                    QMessageBox::Close, &m_context.window);
+void WindowMenu::openManual() {
+    const QString manual = userManualPath(m_programFolder);
+    if (manual.isEmpty()) {
+        showHelp(tr("Sheetpal's manual, %1, is not beside the program in %2.")
+                     .arg(QString::fromLatin1(kUserManualName),
+                          QDir::toNativeSeparators(m_programFolder)));
+        return;
+    }
+    if (!m_manualOpener || !m_manualOpener(QUrl::fromLocalFile(manual))) {
+        showHelp(tr("No program opened Sheetpal's manual, %1: open it in a web browser.")
+                     .arg(QDir::toNativeSeparators(manual)));
+    }
+}
+
+void WindowMenu::showHelp(const QString& note) {
+    QString text = helpText();
+    if (!note.isEmpty()) {
+        text = QStringLiteral("<p><b>%1</b></p>").arg(note.toHtmlEscaped()) + text;
+    }
+    QMessageBox box(QMessageBox::Information, tr("Keyboard shortcuts"), text, QMessageBox::Close,
+                    &m_context.window);
     box.setTextFormat(Qt::RichText);
     if (m_boxRunner) {
         m_boxRunner(box);

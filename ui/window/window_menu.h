@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QUrl>
 #include <functional>
 
 #include "ui/editor/editor_context.h"
@@ -29,7 +30,7 @@ class RememberedState;
 //             Write release…                   ShowVariants
 //             Make distinct… (Ctrl+Shift+D)    MakeDistinct
 //   Repairs   Normalize this file…             here; shown for a file that is no Sheet
-//   Help      Keyboard shortcuts and help (F1), About Sheetpal     here
+//   Help      Sheetpal help (F1), Keyboard shortcuts, About Sheetpal   here
 //   Quit      Quit (Ctrl+Q)                    here
 class WindowMenu : public QObject, public WindowCommands {
     Q_OBJECT
@@ -39,11 +40,17 @@ public:
     using MenuRunner = std::function<void(QMenu& menu, const QPoint& globalPosition)>;
     // Shows a message box (the help and the about box) until it is closed.
     using BoxRunner = std::function<void(QMessageBox& box)>;
+    // Opens a file in the program the desktop opens it with, as QDesktopServices::openUrl does;
+    // false when it could not.
+    using ManualOpener = std::function<bool(const QUrl& manual)>;
 
     WindowMenu(EditorContext& context, const MenuRegistry& commands, RememberedState& remembered);
 
     void setMenuRunner(MenuRunner runner) { m_menuRunner = std::move(runner); }
     void setBoxRunner(BoxRunner runner) { m_boxRunner = std::move(runner); }
+    void setManualOpener(ManualOpener opener) { m_manualOpener = std::move(opener); }
+    // The folder the manual is looked for from (userManualPath); the program's own unless set.
+    void setProgramFolder(const QString& folder) { m_programFolder = folder; }
 
     // Fills `menu` with the entries as they stand now.
     void fillMenu(QMenu& menu) override;
@@ -55,7 +62,10 @@ public:
     void showMenu(const QPoint& globalPosition);
     // Opens the menu of the control with the keyboard focus, as a right click on it would.
     void showFocusMenu();
-    void showHelp();
+    // "Sheetpal help" (F1): opens the user's manual; without one, or when the desktop cannot open
+    // it, shows the keyboard shortcuts and says so.
+    void openManual();
+    void showHelp(const QString& note = {});
     void showAbout();
 
     // The help's text: every key of the window and what it does.
@@ -73,6 +83,8 @@ private:
     RememberedState& m_remembered;
     MenuRunner m_menuRunner;
     BoxRunner m_boxRunner;
+    ManualOpener m_manualOpener;
+    QString m_programFolder;
 };
 
 }  // namespace ui
