@@ -12,7 +12,7 @@ namespace ui {
 
 namespace {
 
-QString translated(const char* text) {
+QString wayOutTr(const char* text) {
     return QCoreApplication::translate("ui::WindowWayOut", text);
 }
 
@@ -21,11 +21,11 @@ QString translated(const char* text) {
 QString notASheetWayOut(sheet::FileLayer& files, const std::string& path) {
     switch (sheet::normalizeRemedy(files, path)) {
         case sheet::NormalizeRemedy::Normalize:
-            return translated(
+            return wayOutTr(
                 "; load it again and choose Rewrite to make it a standard sheet, "
                 "keeping every pixel");
         case sheet::NormalizeRemedy::NormalizeLike:
-            return translated(
+            return wayOutTr(
                 "; load it again and choose \"Match colours to a sheet…\" to make "
                 "it a standard sheet with the colours of the sheet it was saved "
                 "from");
@@ -45,7 +45,7 @@ QString refusalText(sheet::FileLayer& files, const LoadedSheet& document,
     if (refusal->kind() == sheet::SheetError::Kind::NotLoaded && !document.lostPath().empty()) {
         // SheetPath is empty since the file went, so that every edit is refused.
         const QString name = QFileInfo(fromNativePath(document.lostPath())).fileName();
-        return translated(
+        return wayOutTr(
                    "%1 was deleted or moved while it was open: edits are refused until "
                    "a sheet is loaded again (Load a spritesheet)")
             .arg(name);
@@ -54,13 +54,13 @@ QString refusalText(sheet::FileLayer& files, const LoadedSheet& document,
     const QString name = QFileInfo(fromNativePath(refusal->path())).fileName();
     if (refusal->kind() == sheet::SheetError::Kind::ChangedMeanwhile) {
         // The window has taken the other program's save by now; the edit is the user's to redo.
-        return translated(
+        return wayOutTr(
                    "%1 was changed by another program while this edit was being written; "
                    "nothing was written: make the edit again if you still want it.")
             .arg(name);
     }
     if (refusal->kind() == sheet::SheetError::Kind::Busy) {
-        return translated("%1 is being changed by another Sheetpal; try again").arg(name);
+        return wayOutTr("%1 is being changed by another Sheetpal; try again").arg(name);
     }
     if (refusal->kind() == sheet::SheetError::Kind::NotASheet) {
         return message + notASheetWayOut(files, refusal->path());

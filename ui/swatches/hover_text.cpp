@@ -29,7 +29,7 @@ QString hexByte(std::uint8_t value) {
     return QStringLiteral("%1").arg(value, kHexDigits, kHexBase, QLatin1Char('0')).toUpper();
 }
 
-QString translated(const char* text) {
+QString hoverTr(const char* text) {
     return QCoreApplication::translate("ui::HoverText", text);
 }
 
@@ -51,14 +51,14 @@ QString swatchHoverText(int entry, QRgb colour) {
 
 QString pixelCountText(std::uint32_t pixels, std::uint32_t inBlock) {
     if (pixels == 0) {
-        return translated(", no pixel uses it");
+        return hoverTr(", no pixel uses it");
     }
     const QLocale numbers(QLocale::English, QLocale::UnitedStates);
-    const QString counted = pixels == 1 ? translated(", 1 pixel")
-                                        : translated(", %1 pixels").arg(numbers.toString(pixels));
+    const QString counted =
+        pixels == 1 ? hoverTr(", 1 pixel") : hoverTr(", %1 pixels").arg(numbers.toString(pixels));
     const QString block =
-        inBlock == 0 ? translated(" (none in the portrait block)")
-                     : translated(" (%1 in the portrait block)").arg(numbers.toString(inBlock));
+        inBlock == 0 ? hoverTr(" (none in the portrait block)")
+                     : hoverTr(" (%1 in the portrait block)").arg(numbers.toString(inBlock));
     return counted + block;
 }
 
@@ -67,11 +67,7 @@ QString sheetViewHoverText(int x, int y, std::uint8_t pixel) {
 }
 
 QString pixelHoverText(int x, int y, int palette, int colour) {
-    return translated("x %1, y %2: palette %3, colour %4")
-        .arg(x)
-        .arg(y)
-        .arg(palette + 1)
-        .arg(colour);
+    return hoverTr("x %1, y %2: palette %3, colour %4").arg(x).arg(y).arg(palette + 1).arg(colour);
 }
 
 std::optional<std::uint8_t> pixelAt(const LoadedSheet& document, QPoint point) {
@@ -98,10 +94,10 @@ std::optional<QString> HoverText::swatchToolTip(const SwatchPanel& panel, QPoint
     }
     if (!document.hasColourTable()) {
         return entryName(*entry) +
-               translated(": no colour, the picture is truecolour and has no colour table");
+               hoverTr(": no colour, the picture is truecolour and has no colour table");
     }
     if (*entry >= document.tableSize()) {
-        return entryName(*entry) + translated(
+        return entryName(*entry) + hoverTr(
                                        ": no colour, the picture's colour table has %1 "
                                        "entries")
                                        .arg(document.tableSize());
@@ -124,7 +120,7 @@ std::optional<QString> HoverText::sheetViewToolTip(QPoint point) const {
     }
     if (document.hasFile() && !document.hasColourTable() &&
         document.picture().rect().contains(at)) {
-        return translated("x %1, y %2: %3, truecolour, no colour table")
+        return hoverTr("x %1, y %2: %3, truecolour, no colour table")
             .arg(at.x())
             .arg(at.y())
             .arg(colourHexText(document.picture().pixel(at)));

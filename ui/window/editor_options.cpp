@@ -7,7 +7,7 @@ namespace ui {
 
 namespace {
 
-QString translated(const char* text) {
+QString optionsTr(const char* text) {
     return QCoreApplication::translate("ui::EditorOptions", text);
 }
 
@@ -15,11 +15,11 @@ QString translated(const char* text) {
 
 void declareEditorOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(
-        translated("Edits the palettes of 256 x 488 8-bit BMP sprite sheets."));
+        optionsTr("Edits the palettes of 256 x 488 8-bit BMP sprite sheets."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 translated("The sprite sheet to open, as the Load button would."),
+                                 optionsTr("The sprite sheet to open, as the Load button would."),
                                  QStringLiteral("[FILE]"));
 }
 
@@ -31,7 +31,7 @@ EditorOptions readEditorOptions(QCommandLineParser& parser, const QStringList& a
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
-        options.error = translated("Only one FILE can be opened.");
+        options.error = optionsTr("Only one FILE can be opened.");
         return options;
     }
     if (!files.isEmpty()) {
