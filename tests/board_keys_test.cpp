@@ -14,6 +14,7 @@
 #include "tests/machado_table.h"
 #include "ui/board/variant_board.h"
 #include "ui/board/variant_tile.h"
+#include "ui/window/window_menu.h"
 
 // The variant board takes the window's keys and menu: its edits' undo and redo, help and quit
 // work on the board, Esc and Ctrl+W close it, a right click opens the board's entries above the
@@ -80,10 +81,15 @@ TEST_F(BoardKeysTest, TheWindowsKeysWorkOnTheBoardAndEscAndCtrlWCloseIt) {
     boardKeys(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(onDisk(), before);
 
+    // F1 opens the manual; with none beside the program, it shows the keys, the board's among them.
+    boardKeys(Qt::Key_F1);
+    EXPECT_EQ(m_openedManuals.size(), 1);
+    EXPECT_TRUE(m_boxes.empty());
+    feature<ui::WindowMenu>().setProgramFolder(QString::fromStdString(m_folder.path()));
     boardKeys(Qt::Key_F1);
     ASSERT_EQ(m_boxes.size(), 1);
-    EXPECT_TRUE(m_boxes[0].startsWith("Keyboard shortcuts and help: ")) << m_boxes[0].toStdString();
-    EXPECT_TRUE(m_boxes[0].contains("<td>Esc, Ctrl+W</td><td>Close the board</td>"));
+    EXPECT_TRUE(m_boxes[0].contains("<td>Esc, Ctrl+W</td><td>Close the board</td>"))
+        << m_boxes[0].toStdString();
 
     // The board's own keys still work beside the window's.
     boardKeys(Qt::Key_Plus, Qt::ControlModifier);
