@@ -27,7 +27,7 @@ std::optional<std::vector<std::uint8_t>> backInSheetOrder(const std::string& pat
     std::vector<std::uint8_t> ordered(sheet::kSheetFileSize);
     try {
         const sheet::BmpPicture picture = sheet::readBmp(path, now.data(), now.size());
-        const sheet::LikeSheet like{path, before, {}};
+        const sheet::LikeSheet like{path, before};
         sheet::buildSheet(path, picture, &like, ordered.data());
     } catch (const sheet::SheetError&) {
         // A pixel whose colour no entry held: the other program changed colours, not their order.
