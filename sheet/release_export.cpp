@@ -112,14 +112,15 @@ void readReleaseSheet(WorkingState& state, const std::string& path) {
 
 // What the export does with each sheet it reads and each file it makes of one.
 struct ReleaseVisit {
+    // The raw sheet at `path`, whose P files are about to be cut, holds its portrait band in the
+    // new layout (PortraitBandInNewLayout()); optional.
+    std::function<void(const std::string& path)> newLayout;
+
     // A refused read of the sheet at `path`: the export throws it, the plan notes it and goes on
     // with the next sheet.
     std::function<void(const std::string& path, const SheetError& refusal)> refused;
     // Output `path`, variant `number` of `kind`, of the sheet that WorkBuffer holds as read.
     std::function<void(const std::string& path, VariantKind kind, int number)> output;
-    // The raw sheet at `path`, whose P files are about to be cut, holds its portrait band in the
-    // new layout (PortraitBandInNewLayout()); optional.
-    std::function<void(const std::string& path)> newLayout;
 };
 
 // The export's order over the demo sheets `names`: for each, its S files from the demo sheet,
@@ -139,12 +140,12 @@ void visitRelease(WorkingState& state, const std::string& demoFolder,
                 visit.refused(path, e);
                 continue;
             }
-            const std::vector<int> numbers = VariantsInUse(state.WorkBuffer.data(), kind);
-            if (kind == VariantKind::Portrait && visit.newLayout && !numbers.empty() &&
+            if (kind == VariantKind::Portrait && visit.newLayout &&
+                !VariantsInUse(state.WorkBuffer.data(), kind).empty() &&
                 PortraitBandInNewLayout(state.WorkBuffer.data())) {
                 visit.newLayout(path);
             }
-            for (const int number : numbers) {
+            for (const int number : VariantsInUse(state.WorkBuffer.data(), kind)) {
                 visit.output(joinPath(releaseFolder, outputName(name, kind, number)), kind, number);
             }
         }
