@@ -119,6 +119,8 @@ struct ReleaseVisit {
     // A refused read of the sheet at `path`: the export throws it, the plan notes it and goes on
     // with the next sheet.
     std::function<void(const std::string& path, const SheetError& refusal)> refused;
+    // Asked before each output is made; true ends the walk there.
+    StopAsked stop;
     // Output `path`, variant `number` of `kind`, of the sheet that WorkBuffer holds as read.
     std::function<void(const std::string& path, VariantKind kind, int number)> output;
 };
@@ -146,6 +148,9 @@ void visitRelease(WorkingState& state, const std::string& demoFolder,
                 visit.newLayout(path);
             }
             for (const int number : VariantsInUse(state.WorkBuffer.data(), kind)) {
+                if (visit.stop && visit.stop()) {
+                    return;
+                }
                 visit.output(joinPath(releaseFolder, outputName(name, kind, number)), kind, number);
             }
         }
@@ -220,7 +225,8 @@ ReleasePlan PlanRelease(WorkingState& state, const std::string& demoFolder) {
     return plan;
 }
 
-void BuildRelease(WorkingState& state, const std::string& demoFolder, const WrittenFile& written) {
+void BuildRelease(WorkingState& state, const std::string& demoFolder, const WrittenFile& written,
+                  const StopAsked& stop) {
     const std::vector<std::string> names = findSheets(state.Files, demoFolder);
     if (names.empty()) {
         return;
@@ -242,6 +248,7 @@ void BuildRelease(WorkingState& state, const std::string& demoFolder, const Writ
     std::vector<std::uint8_t> made(kSheetFileSize);
     ReleaseVisit visit;
     visit.refused = [](const std::string&, const SheetError& refusal) { throw refusal; };
+    visit.stop = stop;
     visit.output = [&](const std::string& path, VariantKind kind, int number) {
         const std::uint8_t* sheetBytes = state.WorkBuffer.data();
         if (kind == VariantKind::Sprite) {

@@ -17,6 +17,8 @@ inline constexpr const char* kReleaseFolder = "release/";
 
 // Called with the path of each output file once it is in place under its name.
 using WrittenFile = std::function<void(const std::string& path)>;
+// Asked before each output file is made; true stops the export there, between two files.
+using StopAsked = std::function<bool()>;
 
 // For every "*.bmp" sheet in `demoFolder` (any case, regular files only, in name order without
 // regard to case): one "_S" copy per sprite palette in use, then one upright "_P" portrait per
@@ -29,8 +31,10 @@ using WrittenFile = std::function<void(const std::string& path)>;
 // at the end. Demo and raw sheets must be Sheets. Does nothing when `demoFolder` holds no such
 // file. A failure throws SheetError naming the file; outputs already written stay, and those
 // staged before it are put in place. A missing release folder is reported before any file is read.
+// When `stop` asks for it, the export makes no more files: those made before it are put in place
+// as at the end, and no error is thrown.
 void BuildRelease(WorkingState& state, const std::string& demoFolder,
-                  const WrittenFile& written = {});
+                  const WrittenFile& written = {}, const StopAsked& stop = {});
 
 // One step of the export as PlanRelease() foresees it: a file it writes, or a refusal it meets.
 struct ReleaseStep {

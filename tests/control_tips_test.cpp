@@ -30,17 +30,20 @@ TEST_F(ControlTipsTest, EveryControlSaysWhatItDoesInASentence) {
             EXPECT_TRUE(tip.startsWith(button->text())) << name << ": " << tip.toStdString();
         }
     }
-    EXPECT_EQ(control<QWidget>("Button9")->toolTip(),
+    // The words are the sentence's, wrapped at the tooltips' line length.
+    const auto words = [this](const char* name) {
+        return control<QWidget>(name)->toolTip().replace('\n', ' ');
+    };
+    EXPECT_EQ(words("Button9"),
               "Convert to new tavrel: moves the portrait band from rows 200-231 to rows 0-31, "
               "the new layout.");
-    EXPECT_EQ(control<QWidget>("palette2")->toolTip(),
+    EXPECT_EQ(words("palette2"),
               "Switch to palettes 2-10: puts every sprite pixel on palette 2 and the portrait "
               "block on palette 10, each keeping its colour number.");
     // The greyed-out buttons say where their job is done now.
-    EXPECT_TRUE(
-        control<QWidget>("standard")->toolTip().contains(QString::fromUtf8("Write release…")));
-    EXPECT_TRUE(control<QWidget>("standard")->toolTip().contains("sheetpal-cli release"));
-    EXPECT_TRUE(control<QWidget>("Custom")->toolTip().contains("sheetpal-cli demo"));
+    EXPECT_TRUE(words("standard").contains(QString::fromUtf8("Write release…")));
+    EXPECT_TRUE(words("standard").contains("sheetpal-cli release"));
+    EXPECT_TRUE(words("Custom").contains("sheetpal-cli demo"));
     EXPECT_FALSE(control<QWidget>("standard")->isEnabled());
 }
 

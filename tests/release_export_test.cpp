@@ -432,6 +432,32 @@ TEST(Release, AFailedOutputEndsTheExportAndTheEarlierOutputsAreInPlace) {
     EXPECT_EQ(folder.entries("release"), (std::vector<std::string>{"hero_S1.bmp", "hero_S2.bmp"}));
 }
 
+// A stop asked for before the fourth output ends the export between two files: the three made
+// before it are whole and in place, and no other file is made or read.
+TEST(Release, AStopBetweenTwoFilesPutsTheFilesMadeInPlaceAndMakesNoMore) {
+    WorkFolder folder;
+    const Bytes demo = fixture::makeSheet();
+    fixture::writeBytes(folder.demo("hero.bmp"), demo);
+    fixture::writeBytes(folder.raw("hero.bmp"), rawSheet());
+
+    sheet::WorkingState state;
+    state.WorkFolder = folder.path();
+    std::vector<std::string> written;
+    int asked = 0;
+    sheet::BuildRelease(
+        state, folder.demoFolder(), [&](const std::string& path) { written.push_back(path); },
+        [&] { return ++asked > 3; });
+    EXPECT_EQ(written, (std::vector<std::string>{folder.release("hero_S1.bmp"),
+                                                 folder.release("hero_S2.bmp"),
+                                                 folder.release("hero_S3.bmp")}));
+    EXPECT_EQ(folder.entries("release"),
+              (std::vector<std::string>{"hero_S1.bmp", "hero_S2.bmp", "hero_S3.bmp"}));
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(fixture::readBytes(folder.release("hero_S" + std::to_string(n) + ".bmp")),
+                  expectedSpriteFile(demo, n - 1));
+    }
+}
+
 // A flush that fails in the middle of a batch stops only that output: the others of its batch are
 // put in place and reported, the failing one keeps its old bytes, and the failure is reported.
 TEST(Release, AFailedFlushKeepsThatOutputOldAndTheRestOfItsBatchInPlace) {

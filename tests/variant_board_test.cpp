@@ -604,10 +604,13 @@ protected:
             m_startFolder = start;
             return std::optional(QString::fromStdString(m_work.path()));
         };
-        dialogs.confirm = [this, write](QWidget*, const QString& heading, const QStringList& lines,
-                                        bool canWrite) {
+        dialogs.confirm = [this, write](QWidget*, const QString& heading,
+                                        const QList<ui::PlanLine>& lines, bool canWrite) {
             m_heading = heading;
-            m_lines = lines;
+            m_lines.clear();
+            for (const ui::PlanLine& line : lines) {
+                m_lines << line.text;
+            }
             m_canWrite = canWrite;
             m_releaseWhileAsked = m_work.entries("release");
             return write;

@@ -1,17 +1,14 @@
 #include "ui/board/board_release.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
-#include <QLabel>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QProgressDialog>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QWidget>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "sheet/release_export.h"
@@ -22,8 +19,8 @@ namespace ui {
 
 namespace {
 
-// The dry run's dialog, wide enough for a release file's path.
-constexpr QSize kListDialogSize(640, 400);
+// The time an export must look like taking before its progress bar opens, in milliseconds.
+constexpr int kProgressDelayMs = 1000;
 
 QString filesText(std::size_t count) {
     return count == 1 ? QObject::tr("1 file") : QObject::tr("%1 files").arg(count);
@@ -48,12 +45,13 @@ QString planHeading(const sheet::ReleasePlan& plan, const QString& demoFolder) {
     return heading + QLatin1Char('.');
 }
 
-QStringList planLines(const sheet::ReleasePlan& plan) {
-    QStringList lines;
+QList<PlanLine> planLines(const sheet::ReleasePlan& plan) {
+    QList<PlanLine> lines;
     for (const sheet::ReleaseStep& step : plan.steps) {
-        lines << (step.refusal.empty()
-                      ? QDir::toNativeSeparators(QString::fromStdString(step.path))
-                      : QObject::tr("refused: %1").arg(QString::fromStdString(step.refusal)));
+        const bool refused = !step.refusal.empty();
+        lines.append({refused ? QObject::tr("refused: %1").arg(QString::fromStdString(step.refusal))
+                              : QDir::toNativeSeparators(QString::fromStdString(step.path)),
+                      refused});
     }
     return lines;
 }
@@ -69,28 +67,9 @@ std::optional<QString> chooseFolderInDialog(QWidget* parent, const QString& star
     return folder;
 }
 
-bool confirmInDialog(QWidget* parent, const QString& heading, const QStringList& lines,
+bool confirmInDialog(QWidget* parent, const QString& heading, const QList<PlanLine>& lines,
                      bool canWrite) {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(QObject::tr("Write release"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* label = new QLabel(heading, &dialog);
-    label->setWordWrap(true);
-    layout->addWidget(label);
-    auto* list = new QListWidget(&dialog);
-    list->addItems(lines);
-    layout->addWidget(list);
-    auto* buttons = new QDialogButtonBox(&dialog);
-    if (canWrite) {
-        buttons->addButton(QObject::tr("Write"), QDialogButtonBox::AcceptRole);
-        buttons->addButton(QDialogButtonBox::Cancel);
-    } else {
-        buttons->addButton(QDialogButtonBox::Close);
-    }
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    dialog.resize(kListDialogSize);
+    ReleasePlanDialog dialog(parent, heading, lines, canWrite);
     return dialog.exec() == QDialog::Accepted && canWrite;
 }
 
@@ -104,7 +83,8 @@ BoardRelease::Dialogs BoardRelease::standardDialogs() {
     return {chooseFolderInDialog, confirmInDialog, reportInBox};
 }
 
-BoardRelease::BoardRelease(QWidget& parent) : m_parent(parent), m_dialogs(standardDialogs()) {}
+BoardRelease::BoardRelease(QWidget& parent)
+    : m_parent(parent), m_dialogs(standardDialogs()), m_progressDelayMs(kProgressDelayMs) {}
 
 void BoardRelease::setDialogs(Dialogs dialogs) {
     m_dialogs = std::move(dialogs);
@@ -130,18 +110,35 @@ void BoardRelease::run() {
         return;
     }
 
-    QProgressDialog progress(QObject::tr("Writing the release…"), QString(), 0,
+    QProgressDialog progress(QObject::tr("Writing the release…"), QObject::tr("Cancel"), 0,
                              static_cast<int>(count), &m_parent);
     progress.setWindowTitle(QObject::tr("Write release"));
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    progress.setValue(0);
+    // The dialog opens by the clock below, never by the bar's guess at the time left, which a
+    // slow first file would make too long.
+    progress.setMinimumDuration(std::numeric_limits<int>::max());
+    QElapsedTimer clock;
+    clock.start();
+    std::size_t made = 0;
     std::size_t written = 0;
+    bool cancelled = false;
+    // The bar moves as each file is made; once it is open, each step also handles the events
+    // that a click on Cancel brings, and the export stops before the next file.
+    const sheet::StopAsked stop = [&] {
+        if (!progress.isVisible() && clock.elapsed() >= m_progressDelayMs) {
+            progress.show();
+        }
+        progress.setValue(static_cast<int>(made));
+        ++made;
+        if (progress.isVisible()) {
+            QCoreApplication::processEvents();
+        }
+        cancelled = progress.wasCanceled();
+        return cancelled;
+    };
     try {
-        sheet::BuildRelease(state, demoFolder, [&](const std::string&) {
-            ++written;
-            progress.setValue(static_cast<int>(written));
-        });
+        sheet::BuildRelease(
+            state, demoFolder, [&](const std::string&) { ++written; }, stop);
     } catch (const std::exception& error) {
         throw sheet::SheetError(std::string(error.what()) + "\n\n" +
                                 filesText(written).toStdString() + " of " + std::to_string(count) +
@@ -151,7 +148,11 @@ void BoardRelease::run() {
     const QString releaseFolder = QDir::toNativeSeparators(
         QString::fromStdString(sheet::joinPath(state.WorkFolder, sheet::kReleaseFolder)));
     m_dialogs.report(&m_parent,
-                     QObject::tr("Wrote %1 into %2.").arg(filesText(written), releaseFolder));
+                     cancelled
+                         ? QObject::tr("Cancelled: wrote %1 of %2 into %3.")
+                               .arg(written)
+                               .arg(filesText(count), releaseFolder)
+                         : QObject::tr("Wrote %1 into %2.").arg(filesText(written), releaseFolder));
 }
 
 }  // namespace ui

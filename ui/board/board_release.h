@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <optional>
+
+#include "ui/board/release_plan_dialog.h"
 
 class QWidget;
 
@@ -11,8 +13,11 @@ namespace ui {
 
 // "Write release…" of the variant board: the release export run from the window. It asks for
 // the work folder, shows what the export would write and every refusal it would meet (its dry
-// run), and on confirmation writes them with a progress bar and says what it wrote. The plan and
-// the writes are the export's own (PlanRelease, BuildRelease), with their safety.
+// run), and on confirmation writes them with a progress bar, whose Cancel stops the export between
+// two files, and says what it wrote. The plan and the writes are the export's own (PlanRelease,
+// BuildRelease), with their safety. The progress bar opens only for an export long enough to
+// need one: a window opened and closed again within a moment is a wait on some systems, and a
+// flash on all of them.
 class BoardRelease {
 public:
     // Asks for the work folder, starting in `startFolder`; nothing means cancelled.
@@ -21,7 +26,7 @@ public:
     // Shows the dry run: what it comes to, then one line per output or refusal. True writes;
     // `canWrite` is false when the export would write nothing, and then only a close is offered.
     using PlanConfirmer = std::function<bool(QWidget* parent, const QString& heading,
-                                             const QStringList& lines, bool canWrite)>;
+                                             const QList<PlanLine>& lines, bool canWrite)>;
     // Shows what was written, at the end.
     using SummaryReporter = std::function<void(QWidget* parent, const QString& summary)>;
 
@@ -36,14 +41,18 @@ public:
     explicit BoardRelease(QWidget& parent);
 
     void setDialogs(Dialogs dialogs);
+    // How long, in milliseconds, the export must look like taking before its progress bar opens.
+    void setProgressDelay(int milliseconds) { m_progressDelayMs = milliseconds; }
 
     // Runs the export from the start. Throws sheet::SheetError when the dry run or the export
     // fails; the files written before a failure stay, and the message says how many there are.
+    // A cancelled export reports the files it wrote before it stopped.
     void run();
 
 private:
     QWidget& m_parent;
     Dialogs m_dialogs;
+    int m_progressDelayMs;
 };
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QEvent>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QWidget>
@@ -49,6 +50,14 @@ ShowVariants::ShowVariants(EditorContext& context, EditorSettings& settings)
         m_context.run([this] { board().release().run(); });
     });
     context.menu.addCommand(MenuGroup::Views, *release);
+    window.installEventFilter(this);
+}
+
+bool ShowVariants::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &m_context.window && event->type() == QEvent::Close && m_board) {
+        m_board->close();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 ShowVariants::~ShowVariants() = default;

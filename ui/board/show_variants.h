@@ -8,6 +8,7 @@
 #include "ui/editor/editor_context.h"
 
 class QAction;
+class QEvent;
 class QPushButton;
 
 namespace ui {
@@ -33,6 +34,10 @@ public:
     // Offers `action` of the window on the board too, as VariantBoard::addCommand does, now or
     // when the board is made.
     void addBoardCommand(QAction& action, const char* buttonName);
+
+protected:
+    // The board closes with the window, so that it never stays on screen after it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     EditorContext& m_context;

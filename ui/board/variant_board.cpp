@@ -174,10 +174,9 @@ void VariantBoard::showEvent(QShowEvent* event) {
 }
 
 void VariantBoard::showTitle() {
-    const std::string& path = m_context.state.SheetPath;
     QString title = tr("Variants");
-    if (m_context.document.hasFile() && !path.empty()) {
-        title += tr(" — %1").arg(QFileInfo(QString::fromStdString(path)).fileName());
+    if (const QString name = m_context.document.titleName(); !name.isEmpty()) {
+        title += tr(" — %1").arg(name);
     }
     if (m_context.document.previewShown()) {
         title += SheetPreview::titleMark();
@@ -230,41 +229,6 @@ VariantTile* VariantBoard::tile(sheet::VariantKind kind, int number) const {
     }
     const Slot& slot = slotsOf(kind)[static_cast<std::size_t>(number - 1)];
     return slot.cell->isVisibleTo(m_canvas) ? slot.tile : nullptr;
-}
-
-QImage VariantBoard::boardPicture() const {
-    // The layouts of the tiles, their cells and grids catch up a level at a time: all of them
-    // first, so that the picture is what the screen shows once they have.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    return m_canvas->grab().toImage();
-}
-
-void VariantBoard::setPictureChooser(PictureChooser chooser) {
-    m_pictureChooser = std::move(chooser);
-}
-
-void VariantBoard::savePicture() {
-    const QString base =
-        m_context.state.SheetPath.empty()
-            ? QStringLiteral("variants")
-            : QFileInfo(QString::fromStdString(m_context.state.SheetPath)).completeBaseName() +
-                  QStringLiteral("-variants");
-    const QString suggested = QDir(QString::fromStdString(m_context.state.Files.currentFolder()))
-                                  .filePath(base + QStringLiteral(".png"));
-    const std::optional<QString> chosen = m_pictureChooser(this, suggested);
-    if (!chosen) {
-        return;
-    }
-    const std::string path = QDir::fromNativeSeparators(*chosen).toStdString();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!boardPicture().save(&buffer, "PNG")) {
-        throw sheet::SheetError(path + ": the board could not be made into a PNG picture");
-    }
-    m_context.state.Files.writeFileSafely(path,
-                                          reinterpret_cast<const std::uint8_t*>(png.constData()),
-                                          static_cast<std::size_t>(png.size()));
 }
 
 bool VariantBoard::eventFilter(QObject* watched, QEvent* event) {

@@ -13,6 +13,7 @@
 #include "sheet/colour_vision.h"
 #include "sheet/release_variants.h"
 #include "sheet/variant_likeness.h"
+#include "ui/board/board_picture.h"
 #include "ui/board/board_release.h"
 #include "ui/board/variant_pictures.h"
 
@@ -44,6 +45,8 @@ public:
     // Asks for the PNG file to write, offering `suggested`; nothing means cancelled.
     using PictureChooser =
         std::function<std::optional<QString>(QWidget* parent, const QString& suggested)>;
+    // Asks whether to write a picture of `size` pixels, one larger than kLargestUnaskedSide.
+    using PictureSizeAsker = std::function<bool(QWidget* parent, QSize size)>;
 
     // A top-level window without a parent, so that it is placed, sized and maximised on its
     // own, on any screen.
@@ -78,12 +81,18 @@ public:
     QStringList alikeLines() const;
     const sheet::VariantLikeness& likeness() const { return m_likeness; }
 
-    // The board as shown: the tiles with their captions, as "Save picture…" writes it.
+    // The board as shown, as "Save picture…" writes it: the tiles with their captions, and a
+    // strip under them with pictureCaption().
     QImage boardPicture() const;
-    // "Save picture…": asks for a file and writes the board to it as a PNG; may throw
+    // What a saved picture says it shows: the sheet, the vision and its severity, then the
+    // lines of the alike list.
+    QStringList pictureCaption() const;
+    // "Save picture…": asks for a file and writes the board to it as a PNG, with a busy cursor,
+    // asking first when the picture is larger than kLargestUnaskedSide; may throw
     // sheet::SheetError.
     void savePicture();
     void setPictureChooser(PictureChooser chooser);
+    void setPictureSizeAsker(PictureSizeAsker asker);
     // "Write release…"; may throw sheet::SheetError.
     BoardRelease& release() { return m_release; }
     // A command of the window offered on the board too: a button named `buttonName` at the end of
@@ -154,6 +163,7 @@ private:
     QListWidget* m_alikeList = nullptr;
 
     PictureChooser m_pictureChooser;
+    PictureSizeAsker m_pictureSizeAsker = askToWriteLargePicture;
     BoardRelease m_release;
 };
 

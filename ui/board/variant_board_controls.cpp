@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "ui/board/board_bar.h"
 #include "ui/board/variant_kinds.h"
 #include "ui/board/variant_tile.h"
 #include "ui/document/picture_zoom.h"
@@ -34,14 +35,17 @@ constexpr int kSeverityWidth = 120;
 constexpr int kGroupGap = 16;
 constexpr int kZoomButtonLines = 2;
 constexpr int kCaptionGap = 2;
+// The gap between two tiles of a row, in widths of the letter M: their captions stand apart.
+constexpr int kTileGapEms = 2;
 
 }  // namespace
 
 void VariantBoard::createControls() {
     auto* layout = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
+    auto* barArea = new BoardBar(this);
+    auto* bar = barArea->row();
     m_bar = bar;
-    layout->addLayout(bar);
+    layout->addWidget(barArea);
 
     bar->addWidget(new QLabel(tr("Vision:"), this));
     m_visionBox = new QComboBox(this);
@@ -63,6 +67,10 @@ void VariantBoard::createControls() {
     bar->addWidget(m_severitySlider);
     m_severityLabel = new QLabel(this);
     m_severityLabel->setObjectName(QStringLiteral("severityLabel"));
+    // As wide as its widest text, so that the controls after it stay where they are.
+    m_severityLabel->setFixedWidth(
+        m_severityLabel->fontMetrics().horizontalAdvance(tr("%1 %").arg(kSeveritySteps)));
+    m_severityLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     bar->addWidget(m_severityLabel);
     bar->addSpacing(kGroupGap);
 
@@ -151,6 +159,8 @@ QWidget* VariantBoard::createTiles(sheet::VariantKind kind, int columns, QWidget
     auto* grid = new QWidget(parent);
     auto* layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setHorizontalSpacing(grid->fontMetrics().horizontalAdvance(QLatin1Char('M')) *
+                                 kTileGapEms);
     Slots& kindSlots = slotsOf(kind);
     for (int i = 0; i < sheet::kVariantsPerKind; ++i) {
         Slot& slot = kindSlots[static_cast<std::size_t>(i)];

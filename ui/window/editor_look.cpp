@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include "ui/editor/tip_text.h"
+
 namespace ui {
 
 namespace {
@@ -35,6 +37,10 @@ void useEditorStyle(QApplication& app) {
         // The application takes ownership of the style, the proxy of its base.
         app.setStyle(new EditorStyle(base));
     }
+    // The window's face in every window, menu and dialog of the program, so that none falls back
+    // to a system face of its own (a serif one under Wine).
+    app.setFont(editorFont());
+    wrapEveryTip(app);
 }
 
 QFont editorFont() {
