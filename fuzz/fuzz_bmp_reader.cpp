@@ -15,7 +15,7 @@
 #include "sheet/sheet_layout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const sheet::LikeSheet like{"like.bmp", sheet::makeSampleSheet(), {}};
+    static const sheet::LikeSheet like{"like.bmp", sheet::makeSampleSheet()};
     try {
         const sheet::BmpPicture picture = sheet::readBmp("input.bmp", data, size);
         if (!picture.truecolour()) {

@@ -14,12 +14,13 @@ namespace sheet {
 class SheetError;
 
 // The Sheet to match colours against: its whole bytes, its name for messages, and the path of
-// the file that holds these bytes, for the commands a message offers; empty for a sheet held
-// only in memory (the sheet as the window had it before another program saved over it).
+// the file that holds these bytes, for the commands a message offers; empty, as it is unless
+// given, for a sheet held only in memory (the sheet as the window had it before another
+// program saved over it).
 struct LikeSheet {
     std::string name;
     std::vector<std::uint8_t> bytes;
-    std::string file;
+    std::string file = {};
 };
 
 // Reads the file at `path` as the sheet to match colours against; throws SheetError naming it

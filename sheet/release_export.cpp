@@ -112,6 +112,10 @@ void readReleaseSheet(WorkingState& state, const std::string& path) {
 
 // What the export does with each sheet it reads and each file it makes of one.
 struct ReleaseVisit {
+    // The raw sheet at `path`, whose P files are about to be cut, holds its portrait band in the
+    // new layout (PortraitBandInNewLayout()); optional.
+    std::function<void(const std::string& path)> newLayout;
+
     // A refused read of the sheet at `path`: the export throws it, the plan notes it and goes on
     // with the next sheet.
     std::function<void(const std::string& path, const SheetError& refusal)> refused;
@@ -119,9 +123,6 @@ struct ReleaseVisit {
     StopAsked stop;
     // Output `path`, variant `number` of `kind`, of the sheet that WorkBuffer holds as read.
     std::function<void(const std::string& path, VariantKind kind, int number)> output;
-    // The raw sheet at `path`, whose P files are about to be cut, holds its portrait band in the
-    // new layout (PortraitBandInNewLayout()); optional.
-    std::function<void(const std::string& path)> newLayout;
 };
 
 // The export's order over the demo sheets `names`: for each, its S files from the demo sheet,

@@ -524,7 +524,7 @@ TEST_F(Normalize, ColoursNoEntryHoldsOfASheetInMemoryNameItsUnusedEntries) {
     Bytes likeBytes = fixture::makeSheet();
     std::fill(likeBytes.begin() + 1078, likeBytes.end(), std::uint8_t{7});
     likeBytes[1078 + 5] = 200;
-    const sheet::LikeSheet like{"hero.bmp as Sheetpal had it", likeBytes, {}};
+    const sheet::LikeSheet like{"hero.bmp as Sheetpal had it", likeBytes};
     const std::uint32_t colour = 0x03 | 0x02 << 8 | 0x01 << 16;
     const Bytes file = truecolourOf(likeBytes, {{7, 2}}, colour);
     const sheet::BmpPicture picture = sheet::readBmp("hero.bmp", file.data(), file.size());

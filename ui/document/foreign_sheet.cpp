@@ -98,7 +98,7 @@ std::optional<ForeignSheet::Rewrite> ForeignSheet::rewrite(
     std::optional<sheet::LikeSheet> like;
     if (answer == Answer::MatchLastSheet && lastSheet != nullptr) {
         sheet::requireSheet(path, lastSheet->data(), lastSheet->size());
-        like = sheet::LikeSheet{path + " as Sheetpal had it", *lastSheet, {}};
+        like = sheet::LikeSheet{path + " as Sheetpal had it", *lastSheet};
     } else if (picture.truecolour()) {
         const std::optional<QString> chosen = m_chooser();
         if (!chosen) {
