@@ -15,6 +15,7 @@
 #include "sheet/palette_file.h"
 #include "sheet/sheet_layout.h"
 #include "ui/document/loaded_sheet.h"
+#include "ui/editor/start_folder.h"
 #include "ui/swatches/swatch_panel.h"
 
 namespace ui {
@@ -96,11 +97,13 @@ std::vector<PaletteFileFilter> paletteFileFilters() {
     return filters;
 }
 
-SwatchMenu::SwatchMenu(QWidget& window, WindowRequests& requests, sheet::WorkingState& state,
-                       LoadedSheet& document, const SwatchPanels& swatches, HandlerRunner run)
+SwatchMenu::SwatchMenu(QWidget& window, WindowRequests& requests, StartFolder& folders,
+                       sheet::WorkingState& state, LoadedSheet& document,
+                       const SwatchPanels& swatches, HandlerRunner run)
     : QObject(&window),
       m_window(window),
       m_requests(requests),
+      m_folders(folders),
       m_state(state),
       m_document(document),
       m_swatches(swatches),
@@ -129,13 +132,14 @@ void SwatchMenu::exportPalette(int paletteIndex) {
         return;
     }
     const QFileInfo sheetFile(fromNativePath(m_state.SheetPath));
-    const QString suggested = sheetFile.dir().filePath(
+    const QString suggested = m_folders.file(
         tr("%1 palette %2.pal").arg(sheetFile.completeBaseName()).arg(paletteIndex + 1));
     const std::optional<PaletteFileChoice> chosen =
         m_fileChooser(&m_window, tr("Export palette %1").arg(paletteIndex + 1), suggested, true);
     if (!chosen) {
         return;
     }
+    m_folders.use(chosen->path);
     std::string path = toNativePath(chosen->path);
     if (chosen->format) {
         path = sheet::pathForFormat(path, *chosen->format);
@@ -161,12 +165,12 @@ void SwatchMenu::importPalette(int paletteIndex) {
     if (!m_fileChooser) {
         return;
     }
-    const QString folder = QFileInfo(fromNativePath(m_state.SheetPath)).absolutePath();
-    const std::optional<PaletteFileChoice> chosen =
-        m_fileChooser(&m_window, tr("Import palette %1").arg(paletteIndex + 1), folder, false);
+    const std::optional<PaletteFileChoice> chosen = m_fileChooser(
+        &m_window, tr("Import palette %1").arg(paletteIndex + 1), m_folders.folder(), false);
     if (!chosen) {
         return;
     }
+    m_folders.use(chosen->path);
     const sheet::PaletteIndex palette = sheet::PaletteIndex::fromIndex(paletteIndex);
     const sheet::edits::PaletteImportEdit made = sheet::edits::importPalette(
         m_state.Files, palette, toNativePath(chosen->path), chosen->firstColour);

@@ -21,6 +21,7 @@ class QWidget;
 namespace ui {
 
 class LoadedSheet;
+class StartFolder;
 class SwatchPanel;
 
 // One name filter of the palette file dialogs, the extension (without its dot) that a name
@@ -68,8 +69,9 @@ public:
     // Adds a feature's entries to the menu of palette `paletteIndex` (0-15).
     using MenuExtension = std::function<std::vector<MenuEntry>(QMenu& menu, int paletteIndex)>;
 
-    SwatchMenu(QWidget& window, WindowRequests& requests, sheet::WorkingState& state,
-               LoadedSheet& document, const SwatchPanels& swatches, HandlerRunner run);
+    SwatchMenu(QWidget& window, WindowRequests& requests, StartFolder& folders,
+               sheet::WorkingState& state, LoadedSheet& document, const SwatchPanels& swatches,
+               HandlerRunner run);
 
     // The file dialog and the popup menu unless replaced.
     void setPaletteFileChooser(PaletteFileChooser chooser);
@@ -99,6 +101,8 @@ private:
     QWidget& m_window;
     // Where the notices of what was written or read go.
     WindowRequests& m_requests;
+    // Where the file dialogs start, and what they remember.
+    StartFolder& m_folders;
     sheet::WorkingState& m_state;
     // The import is an edit of the document.
     LoadedSheet& m_document;

@@ -129,8 +129,9 @@ void TForm1::createContext() {
     m_swatches =
         std::make_unique<SwatchPanels>(*m_controls.spriteSwatches, *m_controls.portraitSwatches);
     m_preview = new SheetPreview(*this, *m_document);
-    m_swatchMenu = new SwatchMenu(*this, *this, m_state, *m_document, *m_swatches, run);
     m_startFolder = std::make_unique<StartFolder>();
+    m_swatchMenu =
+        new SwatchMenu(*this, *this, *m_startFolder, m_state, *m_document, *m_swatches, run);
     m_context.reset(new EditorContext{*this, *this, m_controls, *m_menu, m_state, *m_document,
                                       *m_controls.sheetView, *m_swatches, run, *m_preview,
                                       *m_swatchMenu, *m_startFolder});
