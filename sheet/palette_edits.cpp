@@ -104,9 +104,9 @@ PaletteImportChange paletteImportChange(PaletteIndex palette, const PaletteFileC
 PaletteImport ImportPalette(WorkingState& state, PaletteIndex palette, const std::string& path,
                             int first) {
     requirePaletteColour(first);
-    PaletteImportChange imported =
+    const PaletteImportChange imported =
         paletteImportChange(palette, readPaletteFile(state.Files, path), first);
-    EditSheet(state, std::move(imported.change));
+    EditSheet(state, imported.change);
     return imported.taken;
 }
 

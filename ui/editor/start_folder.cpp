@@ -64,7 +64,7 @@ void StartFolder::use(const QString& path) {
 }
 
 QString StartFolder::workFolder(const QString& loadedSheet) const {
-    const QString last = m_settings->releaseFolder();
+    QString last = m_settings->releaseFolder();
     if (isFolder(last)) {
         return last;
     }
