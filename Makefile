@@ -43,14 +43,15 @@ lintian: build
 # Every C++ file in clang-format's layout, and clang-tidy's checks (.clang-tidy) over the core, the
 # command line and the editor, JOBS files at a time, with the compile commands of a build folder
 # that is only configured. Precompiled headers are GCC's, which clang cannot read, so that folder
-# has none. Any difference or finding fails.
+# has none, and no unity build, whose units would hide the files they hold. Any difference or
+# finding fails.
 LINT_DIR ?= build-lint
 LINT_FORMAT_FILES = git ls-files -z --cached --others --exclude-standard -- \
 	$(foreach d,sheet cli ui app tests bench fuzz,'$(d)/*.cpp' '$(d)/*.h')
 lint: deps
 	$(LINT_FORMAT_FILES) | xargs -0 clang-format --dry-run -Werror
 	cmake -S . -B $(LINT_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSHEETPAL_BUILD_TESTS=OFF \
-		-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON $(CMAKE_FLAGS) >/dev/null
+		-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DSHEETPAL_UNITY_BUILD=OFF $(CMAKE_FLAGS) >/dev/null
 	run-clang-tidy -quiet -p $(LINT_DIR) -j $(JOBS) '^$(CURDIR)/(sheet|cli|ui)/.*\.cpp$$'
 
 # The benchmarks beside their baselines, in a release build of its own; prints one table.

@@ -164,15 +164,18 @@ void boardRefresh(benchmark::State& state) {
 }
 
 const bool registered = [] {
+    // The redisplay after an edit finds the file as the document holds it and draws nothing, so
+    // the frames judged against it keep the budgets they had when it still drew the sheet (about
+    // 370 us): five of the redisplay now for a highlight frame, ten for a preview frame.
     bench::registerPair(
         {"board-refresh", "variant board refresh, 8 S and 8 P tiles at 2x (offscreen)",
          "RefreshSwatches + ReloadSheetView", 4.0, bench::Clock::Real},
         boardRefresh, redisplay);
     bench::registerPair({"highlight-frame", "one frame of a swatch's usage highlight (offscreen)",
-                         "RefreshSwatches + ReloadSheetView", 1.0, bench::Clock::Real},
+                         "RefreshSwatches + ReloadSheetView", 5.0, bench::Clock::Real},
                         highlightFrame, redisplay);
     bench::registerPair({"preview-frame", "one preview frame of the variant dialog (offscreen)",
-                         "RefreshSwatches + ReloadSheetView", 2.0, bench::Clock::Real},
+                         "RefreshSwatches + ReloadSheetView", 10.0, bench::Clock::Real},
                         previewFrame, redisplay);
     bench::registerPair({"redisplay", "RefreshSwatches + ReloadSheetView (offscreen)",
                          "QImageReader load of the same file", 3.0, bench::Clock::Real},

@@ -12,6 +12,7 @@
 #include "sheet/palette_variants.h"
 #include "sheet/sheet_error.h"
 #include "sheet/working_state.h"
+#include "tests/oklab_oracle.h"
 #include "tests/sheet_fixture.h"
 
 namespace {
@@ -43,35 +44,13 @@ void setColourIn(Bytes& bytes, int palette, int m, Colour c) {
     bytes[at + 2] = static_cast<std::uint8_t>(c.red);
 }
 
-// --- A small OKLab of the test's own, written from Björn Ottosson's published definition -------
+// --- The suites' own OKLab -------------------------------------------------------------------
 
-struct Lab {
-    double l, a, b;
-};
-
-double linearOf(int value) {
-    const double x = value / 255.0;
-    return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-}
+using oklab_oracle::Lab;
+using oklab_oracle::linearOf;
 
 Lab labOf(Colour c) {
-    const double r = linearOf(c.red), g = linearOf(c.green), b = linearOf(c.blue);
-    const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
-    const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
-    const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
-    return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
-            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
-            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
-}
-
-// The linear red, green and blue of a Lab colour.
-std::array<double, 3> linearOf(Lab c) {
-    const double l = std::pow(c.l + 0.3963377774 * c.a + 0.2158037573 * c.b, 3);
-    const double m = std::pow(c.l - 0.1055613458 * c.a - 0.0638541728 * c.b, 3);
-    const double s = std::pow(c.l - 0.0894841775 * c.a - 1.2914855480 * c.b, 3);
-    return {4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s,
-            -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s,
-            -0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s};
+    return oklab_oracle::labOf8(c.red, c.green, c.blue);
 }
 
 bool insideSrgb(Lab c) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/oklab_oracle.h"
 #include "tests/sheet_fixture.h"
 
 // What the spread's suites check against, worked out here apart from the code under test: the
@@ -14,14 +15,10 @@ namespace spread_fixture {
 
 using fixture::Bytes;
 
-struct Lab {
-    double l, a, b;
-};
+using oklab_oracle::Lab;
+using oklab_oracle::labOf;
+using oklab_oracle::labOf8;
 
-// OKLab of a linear colour, the cube root keeping its sign.
-Lab labOf(double r, double g, double b);
-// OKLab of an 8-bit colour, no vision applied.
-Lab labOf8(int red, int green, int blue);
 // The colour of entry (palette index p, colour c).
 std::array<int, 3> colourAt(const Bytes& sheet, int p, int c);
 
