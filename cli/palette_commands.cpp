@@ -20,6 +20,8 @@ struct PaletteFileOptions {
     std::string sheet;
     int palette = 0;
     std::string file;
+    // The import's first colour written.
+    int at = 0;
 };
 
 // SHEET N FILE, the arguments that both commands take.
@@ -63,6 +65,11 @@ void defineExportPalette(CLI::App& command, CliContext& context) {
 void defineImportPalette(CLI::App& command, CliContext& context) {
     auto shared = std::make_shared<PaletteFileOptions>();
     addArguments(command, *shared, fileHelp("read"));
+    command
+        .add_option("--at", shared->at,
+                    "the palette's colour that the file's first colour goes to, 0-15; 1 "
+                    "keeps colour 0, the background (default 0)")
+        ->check(CLI::Range(0, sheet::kColoursPerPalette - 1));
     command.callback([&context, shared] {
         const PaletteFileOptions& options = *shared;
         context.forEachSheet({options.sheet}, [&](const std::string& path) {
@@ -70,7 +77,7 @@ void defineImportPalette(CLI::App& command, CliContext& context) {
             const sheet::NamedEdit edit =
                 sheet::edits::importPalette(context.state.Files,
                                             sheet::PaletteIndex::fromNumber(options.palette),
-                                            options.file)
+                                            options.file, options.at)
                     .edit;
             sheet::EditSheet(context.state, edit.change);
             context.out << path << ": " << edit.confirmation << '\n';

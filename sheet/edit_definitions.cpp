@@ -1,7 +1,9 @@
 #include "sheet/edit_definitions.h"
 
 #include <sstream>
+#include <utility>
 
+#include "sheet/argument_checks.h"
 #include "sheet/palette_edits.h"
 #include "sheet/pixel_edits.h"
 #include "sheet/sheet_layout.h"
@@ -93,13 +95,17 @@ std::string importPaletteMenuText(PaletteIndex palette) {
     return "Import palette " + number(palette) + "…";
 }
 
-PaletteImportEdit importPalette(FileLayer& files, PaletteIndex palette, const std::string& file) {
-    const PaletteFileColours colours = readPaletteFile(files, file);
-    const PaletteImport taken{colours.count, colours.held};
-    return {{"Import palette " + number(palette),
-             "palette " + number(palette) + " read from " + file + ": " + importSummary(taken),
-             setPaletteColoursChange(palette, colours.taken())},
-            taken};
+PaletteImportEdit importPalette(FileLayer& files, PaletteIndex palette, const std::string& file,
+                                int first) {
+    // A wrong first colour is refused before the file is read.
+    requirePaletteColour(first);
+    PaletteImportChange imported =
+        paletteImportChange(palette, readPaletteFile(files, file), first);
+    return {
+        {"Import palette " + number(palette),
+         "palette " + number(palette) + " read from " + file + ": " + importSummary(imported.taken),
+         std::move(imported.change)},
+        imported.taken};
 }
 
 NamedEdit entryColour(int entry, Rgb colour) {

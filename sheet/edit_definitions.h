@@ -65,8 +65,9 @@ inline constexpr EditCommandWords kRampCommand{
 std::string rampMenuText(int entryA, int entryB);
 NamedEdit rampPalette(PaletteIndex palette, int entryA, int entryB);
 
-// The first colours of `palette` read from the palette file at `file`, which is read (and refused
-// when it does not parse) before any sheet is touched; what it took comes with the edit.
+// The colours of `palette` from colour `first` (0-15) on read from the palette file at `file`
+// (see paletteImportChange), which is read (and refused when it does not parse) before any sheet
+// is touched; what it took comes with the edit.
 inline constexpr EditCommandWords kImportPaletteCommand{
     "import-palette",
     "replace the first colours of palette N of SHEET by those of a palette file (up to 16)"};
@@ -75,14 +76,17 @@ struct PaletteImportEdit {
     NamedEdit edit;
     PaletteImport taken;
 };
-PaletteImportEdit importPalette(FileLayer& files, PaletteIndex palette, const std::string& file);
+PaletteImportEdit importPalette(FileLayer& files, PaletteIndex palette, const std::string& file,
+                                int first = 0);
 
 // Colour-table entry `entry` (0-255) set to `colour`.
 NamedEdit entryColour(int entry, Rgb colour);
 
-// The labels of the window's two rewrites of a whole file: as a standard sheet, and another
-// program's save taken as a step.
+// The labels of the window's rewrites of a whole file: as a standard sheet, another program's
+// save taken as a step, and that save's colours put back in the order the window had (the
+// answer that does it says the same words).
 inline constexpr const char* kRewriteLabel = "Rewrite as a standard sheet";
 inline constexpr const char* kOutsideChangeLabel = "Changed by another program";
+inline constexpr const char* kPutBackOrderLabel = "Put back in Sheetpal's order";
 
 }  // namespace sheet::edits

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "sheet/argument_checks.h"
 #include "sheet/colour_entry.h"
@@ -43,10 +44,11 @@ void setEntryColourInBytes(std::uint8_t* bytes, int entry, Rgb colour) {
     setEntryRgb(bytes + entryOffset(entry), colour);
 }
 
-void setPaletteColoursInBytes(std::uint8_t* bytes, int paletteIndex, std::span<const Rgb> colours) {
+void setPaletteColoursInBytes(std::uint8_t* bytes, int paletteIndex, std::span<const Rgb> colours,
+                              int first) {
     for (std::size_t m = 0; m < colours.size(); ++m) {
-        setEntryColourInBytes(bytes, paletteIndex * kColoursPerPalette + static_cast<int>(m),
-                              colours[m]);
+        setEntryColourInBytes(
+            bytes, paletteIndex * kColoursPerPalette + first + static_cast<int>(m), colours[m]);
     }
 }
 
@@ -56,14 +58,18 @@ SheetEdit copyPaletteChange(PaletteIndex source, PaletteIndex target) {
     });
 }
 
-SheetEdit setPaletteColoursChange(PaletteIndex palette, std::span<const Rgb> colours) {
+SheetEdit setPaletteColoursChange(PaletteIndex palette, std::span<const Rgb> colours, int first) {
     requirePaletteColourCount(colours.size());
+    requirePaletteColour(first);
+    // The last colour written is one of the palette's too.
+    requirePaletteColour(first + static_cast<int>(colours.size()) - 1);
     PaletteColours kept{};
     std::copy(colours.begin(), colours.end(), kept.begin());
     const std::size_t count = colours.size();
-    return SheetEdit([palette, kept, count](std::span<std::uint8_t> bytes, SheetEdit::Scratch) {
-        setPaletteColoursInBytes(bytes.data(), palette.index(), {kept.data(), count});
-    });
+    return SheetEdit(
+        [palette, kept, count, first](std::span<std::uint8_t> bytes, SheetEdit::Scratch) {
+            setPaletteColoursInBytes(bytes.data(), palette.index(), {kept.data(), count}, first);
+        });
 }
 
 SheetEdit setEntryColourChange(int entry, Rgb colour) {
@@ -86,10 +92,22 @@ void ExportPalette(WorkingState& state, PaletteIndex palette, const std::string&
                      exportName(state.SheetPath, palette));
 }
 
-PaletteImport ImportPalette(WorkingState& state, PaletteIndex palette, const std::string& path) {
-    const PaletteFileColours colours = readPaletteFile(state.Files, path);
-    EditSheet(state, setPaletteColoursChange(palette, colours.taken()));
-    return {colours.count, colours.held};
+PaletteImportChange paletteImportChange(PaletteIndex palette, const PaletteFileColours& colours,
+                                        int first) {
+    requirePaletteColour(first);
+    const std::size_t room = static_cast<std::size_t>(kColoursPerPalette - first);
+    const std::size_t count = std::min(colours.count, room);
+    return {setPaletteColoursChange(palette, colours.taken().first(count), first),
+            {count, colours.held, static_cast<std::size_t>(first)}};
+}
+
+PaletteImport ImportPalette(WorkingState& state, PaletteIndex palette, const std::string& path,
+                            int first) {
+    requirePaletteColour(first);
+    PaletteImportChange imported =
+        paletteImportChange(palette, readPaletteFile(state.Files, path), first);
+    EditSheet(state, std::move(imported.change));
+    return imported.taken;
 }
 
 std::string importSummary(const PaletteImport& import) {
@@ -101,14 +119,22 @@ std::string importSummary(const PaletteImport& import) {
                              : "colours " + std::to_string(first) + "-" + std::to_string(last);
     };
     constexpr std::size_t kWhole = kColoursPerPalette;
-    if (import.count < kWhole) {
-        return colours(import.count) + ", into " + range(0, import.count - 1) + "; " +
-               range(import.count, kWhole - 1) + " kept";
+    std::string taken = colours(import.count);
+    if (import.held > import.count) {
+        taken = (import.count == 1 ? std::string("the first")
+                                   : "the first " + std::to_string(import.count)) +
+                " of its " + colours(import.held);
     }
-    if (import.held > kWhole) {
-        return "the first " + std::to_string(kWhole) + " of its " + colours(import.held);
+    // One past the last colour written.
+    const std::size_t end = import.first + import.count;
+    if (import.first == 0 && end == kWhole) {
+        return taken;
     }
-    return colours(kWhole);
+    std::string kept = import.first > 0 ? range(0, import.first - 1) : std::string();
+    if (end < kWhole) {
+        kept += (kept.empty() ? "" : " and ") + range(end, kWhole - 1);
+    }
+    return taken + ", into " + range(import.first, end - 1) + "; " + kept + " kept";
 }
 
 void SetEntryColour(WorkingState& state, int entry, Rgb colour) {

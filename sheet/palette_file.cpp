@@ -54,6 +54,21 @@ bool endsWithFolded(const std::string& lowerName, std::string_view extension) {
            lowerName.compare(lowerName.size() - extension.size(), extension.size(), extension) == 0;
 }
 
+// The kind whose extension `path` ends in, the longest one (".riff.pal" before ".pal"), or
+// nullptr for none.
+const PaletteFileKind* kindNamedBy(const std::string& path) {
+    const std::string name = foldedCase(baseName(path));
+    const PaletteFileKind* best = nullptr;
+    for (const PaletteFileKind& kind : kKinds) {
+        const std::string_view extension = kind.extension;
+        if (endsWithFolded(name, extension) &&
+            (best == nullptr || extension.size() > std::string_view(best->extension).size())) {
+            best = &kind;
+        }
+    }
+    return best;
+}
+
 [[noreturn]] void refuseTooLarge(const std::string& path) {
     refuse(path, "larger than " + std::to_string(kPaletteFileLimit >> 20) +
                      " MiB, too large for a palette file; choose the palette file itself");
@@ -66,16 +81,7 @@ std::span<const PaletteFileKind> paletteFileKinds() {
 }
 
 PaletteFormat paletteFormatOf(const std::string& path) {
-    const std::string name = foldedCase(baseName(path));
-    // The longest extension that the name ends in: ".riff.pal" before ".pal".
-    const PaletteFileKind* best = nullptr;
-    for (const PaletteFileKind& kind : kKinds) {
-        const std::string_view extension = kind.extension;
-        if (endsWithFolded(name, extension) &&
-            (best == nullptr || extension.size() > std::string_view(best->extension).size())) {
-            best = &kind;
-        }
-    }
+    const PaletteFileKind* best = kindNamedBy(path);
     if (best == nullptr) {
         std::string known;
         for (const PaletteFileKind& kind : kKinds) {
@@ -85,6 +91,22 @@ PaletteFormat paletteFormatOf(const std::string& path) {
         refuse(path, "unknown kind of palette file; name it for its kind: " + known);
     }
     return best->format;
+}
+
+std::string pathForFormat(const std::string& path, PaletteFormat format) {
+    const PaletteFileKind* named = kindNamedBy(path);
+    if (named != nullptr && named->format == format) {
+        return path;
+    }
+    // The extensions are ASCII, so the name's own last characters are the ones compared.
+    const std::size_t kept =
+        path.size() - (named != nullptr ? std::string_view(named->extension).size() : 0);
+    for (const PaletteFileKind& kind : kKinds) {
+        if (kind.format == format) {
+            return path.substr(0, kept) + kind.extension;
+        }
+    }
+    return path;
 }
 
 const char* paletteFormatName(PaletteFormat format) {

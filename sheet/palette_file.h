@@ -39,6 +39,11 @@ inline constexpr std::size_t kPaletteFileLimit = 1 << 20;
 // extensions that are known when it is none of them.
 PaletteFormat paletteFormatOf(const std::string& path);
 
+// `path` named for `format`, as a file dialog's chosen kind decides: the extension of another
+// palette format that it ends in gives way to the format's own (hero.pal as a RIFF palette is
+// hero.riff.pal), a name with none gets it added, and a name that picks `format` stays.
+std::string pathForFormat(const std::string& path, PaletteFormat format);
+
 // The format's name for messages: "JASC-PAL", "GIMP palette", ...
 const char* paletteFormatName(PaletteFormat format);
 

@@ -62,7 +62,11 @@ FeatureTest::FeatureTest() {
     feature<ui::SwatchMenu>().setPaletteFileChooser(
         [this](QWidget*, const QString& title, const QString&, bool forWriting) {
             m_fileAsked << title + (forWriting ? " (write)" : " (read)");
-            return m_nextFile;
+            std::optional<ui::PaletteFileChoice> choice;
+            if (m_nextFile) {
+                choice = ui::PaletteFileChoice{*m_nextFile, m_nextFileFormat, m_nextFirstColour};
+            }
+            return choice;
         });
     feature<ui::SwatchMenu>().setMenuRunner([this](QMenu& menu, const QPoint&) -> QAction* {
         QStringList texts;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sheet/palette_file.h"
 #include "tests/window_fixture.h"
 
 class QLabel;
@@ -68,6 +69,9 @@ protected:
     std::vector<QColor> m_shownColours;
     std::function<void()> m_whileShown;
     std::optional<QString> m_nextFile;
+    // The kind chosen in the palette file dialog beside the file, and the import's first colour.
+    std::optional<sheet::PaletteFormat> m_nextFileFormat;
+    int m_nextFirstColour = 0;
     QStringList m_fileAsked;
     QString m_pick;
     QStringList m_menus;

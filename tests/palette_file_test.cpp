@@ -335,6 +335,41 @@ TEST_F(PaletteFiles, SetEntryWithNoSheetLoadedIsRefused) {
     EXPECT_THROW(sheet::SetEntryColour(m_state, 0, sheet::Rgb{1, 2, 3}), sheet::SheetError);
 }
 
+// --- A name for the kind chosen --------------------------------------------------------------
+
+struct NameForKind {
+    std::string name;
+    std::string path;
+    sheet::PaletteFormat format;
+    std::string named;
+    friend void PrintTo(const NameForKind& c, std::ostream* os) { *os << c.name; }
+};
+
+class PaletteNameForKind : public testing::TestWithParam<NameForKind> {};
+
+// The kind chosen in a file dialog decides the format; the name's extension follows it.
+TEST_P(PaletteNameForKind, TakesTheExtensionOfTheKindChosen) {
+    const NameForKind& c = GetParam();
+    EXPECT_EQ(sheet::pathForFormat(c.path, c.format), c.named);
+    EXPECT_EQ(sheet::paletteFormatOf(c.named), c.format);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PaletteNameForKind,
+    testing::Values(
+        NameForKind{"JascNameAsRiff", "mod/hero palette 3.pal", sheet::PaletteFormat::Riff,
+                    "mod/hero palette 3.riff.pal"},
+        NameForKind{"RiffNameAsJasc", "hero palette 3.riff.pal", sheet::PaletteFormat::Jasc,
+                    "hero palette 3.pal"},
+        NameForKind{"GimpNameAsHex", "p.gpl", sheet::PaletteFormat::Hex, "p.hex"},
+        NameForKind{"NoPaletteExtension", "p.bmp", sheet::PaletteFormat::Act, "p.bmp.act"},
+        NameForKind{"FolderWithAnExtension", "dir.gpl/p", sheet::PaletteFormat::Gimp,
+                    "dir.gpl/p.gpl"},
+        NameForKind{"CapitalsOfTheKindKept", "P.RIFF.PAL", sheet::PaletteFormat::Riff,
+                    "P.RIFF.PAL"},
+        NameForKind{"CapitalsOfAnotherKind", "P.TXT", sheet::PaletteFormat::Jasc, "P.pal"}),
+    fixture::CaseName());
+
 // --- Command line ------------------------------------------------------------------------------
 
 int cli(const std::vector<std::string>& args, std::string* err = nullptr) {
@@ -371,8 +406,10 @@ TEST_F(PaletteFiles, CommandLineUsageErrorsExit2AndTouchNothing) {
              {"export-palette", m_sheetPath, "0", m_folder.file("q.pal")},
              {"export-palette", m_sheetPath, "17", m_folder.file("q.pal")},
              {"import-palette", m_sheetPath, "x", file},
-             {"import-palette", m_sheetPath, "3"}}) {
-        EXPECT_EQ(cli(args), 2) << args[0] << " " << args[2];
+             {"import-palette", m_sheetPath, "3"},
+             {"import-palette", "--at", "16", m_sheetPath, "3", file},
+             {"import-palette", "--at", "-1", m_sheetPath, "3", file}}) {
+        EXPECT_EQ(cli(args), 2) << args[0] << " " << args[2] << " " << args[3];
     }
     EXPECT_EQ(onDisk(), source);
     EXPECT_EQ(m_folder.entries(), (std::vector<std::string>{"hero.bmp", "p.pal"}));
@@ -394,41 +431,69 @@ TEST_F(PaletteFiles, CommandLineRefusalExits1WithTheReason) {
 }
 
 // The import's report on the command line says how many colours it took and which it kept.
+// `at` is the colour given with --at, none for 0.
 struct ImportReport {
     std::string name;
     std::string file;
     Bytes bytes;
     int taken;
     std::string report;
+    int at = 0;
     friend void PrintTo(const ImportReport& c, std::ostream* os) { *os << c.name; }
 };
 
 class CommandLineImport : public PaletteFiles, public testing::WithParamInterface<ImportReport> {};
 
 TEST_P(CommandLineImport, SaysHowManyColoursItTook) {
+    const ImportReport& report = GetParam();
     const Bytes source = fixture::makeSheet();
     fixture::writeBytes(m_sheetPath, source);
-    const std::string file = m_folder.file(GetParam().file);
-    fixture::writeBytes(file, GetParam().bytes);
+    const std::string file = m_folder.file(report.file);
+    fixture::writeBytes(file, report.bytes);
+    std::vector<std::string> args{"import-palette", m_sheetPath, "3", file};
+    if (report.at != 0) {
+        args.insert(args.begin() + 1, {"--at", std::to_string(report.at)});
+    }
     std::ostringstream out, err;
-    ASSERT_EQ(cli::runCli({"import-palette", m_sheetPath, "3", file}, out, err), 0) << err.str();
+    ASSERT_EQ(cli::runCli(args, out, err), 0) << err.str();
     EXPECT_EQ(out.str(),
-              m_sheetPath + ": palette 3 read from " + file + ": " + GetParam().report + "\n");
-    EXPECT_EQ(onDisk(),
-              fixture::withPaletteColours(source, 2, fixture::eightBit(GetParam().taken)));
+              m_sheetPath + ": palette 3 read from " + file + ": " + report.report + "\n");
+    // The file's colours 0 on go to colours `at` on of palette 3 (entries 32-47), blue, green,
+    // red.
+    Bytes expected = source;
+    const fixture::Colours colours = fixture::eightBit(report.taken);
+    for (int m = 0; m < report.taken; ++m) {
+        const std::size_t at = entryAt(32 + report.at + m);
+        for (int b = 0; b < 3; ++b) {
+            expected[at + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(
+                colours[static_cast<std::size_t>(m)][static_cast<std::size_t>(2 - b)]);
+        }
+    }
+    EXPECT_EQ(onDisk(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , CommandLineImport,
-    testing::Values(ImportReport{"Sixteen", "p.pal", jascFile(16, "\r\n"), 16, "16 colours"},
-                    ImportReport{"Eight", "p.hex", fixture::hexFile(8), 8,
-                                 "8 colours, into colours 0-7; colours 8-15 kept"},
-                    ImportReport{"Fifteen", "p.txt", fixture::paintNetFile(15), 15,
-                                 "15 colours, into colours 0-14; colour 15 kept"},
-                    ImportReport{"One", "p.gpl", gimpFile(1), 1,
-                                 "1 colour, into colour 0; colours 1-15 kept"},
-                    ImportReport{"TwoHundredAndFiftySix", "p.pal", jascFile(256, "\r\n"), 16,
-                                 "the first 16 of its 256 colours"}),
+    testing::Values(
+        ImportReport{"Sixteen", "p.pal", jascFile(16, "\r\n"), 16, "16 colours"},
+        ImportReport{"Eight", "p.hex", fixture::hexFile(8), 8,
+                     "8 colours, into colours 0-7; colours 8-15 kept"},
+        ImportReport{"Fifteen", "p.txt", fixture::paintNetFile(15), 15,
+                     "15 colours, into colours 0-14; colour 15 kept"},
+        ImportReport{"One", "p.gpl", gimpFile(1), 1, "1 colour, into colour 0; colours 1-15 kept"},
+        ImportReport{"TwoHundredAndFiftySix", "p.pal", jascFile(256, "\r\n"), 16,
+                     "the first 16 of its 256 colours"},
+        // --at 1 keeps the background, colour 0.
+        ImportReport{"ThreeAtOne", "p.hex", fixture::hexFile(3), 3,
+                     "3 colours, into colours 1-3; colour 0 and colours 4-15 kept", 1},
+        ImportReport{"FifteenAtOne", "p.txt", fixture::paintNetFile(15), 15,
+                     "15 colours, into colours 1-15; colour 0 kept", 1},
+        ImportReport{"SixteenAtOne", "p.pal", jascFile(16, "\r\n"), 15,
+                     "the first 15 of its 16 colours, into colours 1-15; colour 0 kept", 1},
+        ImportReport{"OneAtFifteen", "p.gpl", gimpFile(1), 1,
+                     "1 colour, into colour 15; colours 0-14 kept", 15},
+        ImportReport{"TwoAtFifteen", "p.gpl", gimpFile(2), 1,
+                     "the first of its 2 colours, into colour 15; colours 0-14 kept", 15}),
     fixture::CaseName());
 
 // Files around the first read's 4096 bytes and at the largest length read; every one is read

@@ -296,8 +296,9 @@ TEST_F(NetpbmRoundTripTest, ItsOrderIsPutBackInTheSheetsOrder) {
     EXPECT_NE(m_questions[0].indexOf("put its colours in an order of its own"), -1);
     ASSERT_TRUE(eventually([&] { return onDisk() == m_switched; }));
     EXPECT_TRUE(shows(m_switched));
-    // The palette switch, the outside change and the put-back.
+    // The palette switch, the outside change and the put-back, named by what it did.
     ASSERT_EQ(undo().history().undoSteps(), 3u);
+    EXPECT_EQ(undo().undoAction()->text(), "Undo Put back in Sheetpal's order");
     undoKey();
     EXPECT_EQ(onDisk(), m_netpbm);
     EXPECT_TRUE(shows(m_netpbm));
@@ -418,7 +419,8 @@ TEST_F(RoundTripTest, ASheetDeletedOrMovedIsSaidSoAndEditsWaitForALoad) {
         ASSERT_TRUE(eventually([&] { return !m_notices.isEmpty(); }));
         EXPECT_EQ(m_notices.back().toStdString(),
                   "hero.bmp was deleted or moved while it was open: edits are refused until a "
-                  "sheet is loaded again");
+                  "sheet is loaded again. The window still shows it: \"Save as…\" in the "
+                  "window's menu writes it to a file");
         EXPECT_TRUE(shows(edited));
         // A file of that name back again is not loaded by that: edits and undo still wait.
         writeBytes(m_path, m_sample);

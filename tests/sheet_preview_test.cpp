@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdint>
 #include <span>
@@ -9,7 +12,10 @@
 #include <vector>
 
 #include "tests/feature_fixture.h"
+#include "ui/dialogs/window_notice.h"
+#include "ui/document/foreign_sheet.h"
 #include "ui/document/loaded_sheet.h"
+#include "ui/document/outside_change_reload.h"
 #include "ui/document/sheet_picture.h"
 #include "ui/document/sheet_preview.h"
 #include "ui/document/undo_actions.h"
@@ -90,6 +96,36 @@ TEST_F(SheetPreviewTest, NothingIsShownWithoutASheetOrWhenTheChangeRefuses) {
         })));
     EXPECT_FALSE(preview.active());
     EXPECT_TRUE(m_messages.isEmpty());
+}
+
+// A question or a notice that comes up while a preview is shown asks about the file, and its
+// title carries the window's without the preview's mark.
+TEST_F(SheetPreviewTest, BoxesOverAPreviewAreTitledWithoutItsMark) {
+    loadSheet(makeSheet(), "hero.bmp");
+    ASSERT_TRUE(feature<ui::SheetPreview>().show(copyTwoToFive));
+    ASSERT_TRUE(m_form->windowTitle().endsWith(ui::SheetPreview::titleMark()));
+    const QString expected = QString::fromUtf8("Spritesheet Editor Beta — hero.bmp");
+
+    QStringList titles;
+    const auto takeTitle = [&titles] {
+        QTimer::singleShot(0, [&titles] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            titles << box->windowTitle();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+    };
+    takeTitle();
+    ui::ForeignSheet::askInBox(*m_form, "?", ui::ForeignSheet::Offer{});
+    takeTitle();
+    ui::OutsideChangeReload::askOrderInBox(*m_form, "?");
+    ui::WindowNotice notice(*m_form);
+    notice.show("!");
+    auto* shown = m_form->findChild<QMessageBox*>("notice");
+    ASSERT_NE(shown, nullptr);
+    titles << shown->windowTitle();
+    shown->close();
+    EXPECT_EQ(titles, QStringList({expected, expected, expected}));
 }
 
 }  // namespace

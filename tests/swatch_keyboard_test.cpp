@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
 #include <string>
 #include <vector>
 
+#include "tests/bmp_fixture.h"
 #include "tests/feature_fixture.h"
 #include "ui/document/loaded_sheet.h"
 #include "ui/document/undo_actions.h"
@@ -40,6 +42,34 @@ protected:
         return focus != nullptr ? focus->objectName() : QString();
     }
     std::optional<int> focusedCell(const char* name) const { return panel(name)->focusedCell(); }
+    // How many device pixels of a panel's grid are not the colour of the entry their cell shows
+    // in `bytes`: the pixels that an outline covers. `first` is the panel's first entry.
+    int pixelsOffColour(const char* name, const Bytes& bytes, int first) const {
+        const QImage drawn = panel(name)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = drawn.devicePixelRatio();
+        int off = 0;
+        for (int dy = 0; dy < drawn.height(); ++dy) {
+            for (int dx = 0; dx < drawn.width(); ++dx) {
+                // The logical pixel whose middle this device pixel covers; rows 0-191 are cells.
+                const int x = static_cast<int>((dx + 0.5) / ratio);
+                const int y = static_cast<int>((dy + 0.5) / ratio);
+                if (y >= 192) {
+                    continue;
+                }
+                const int cell = y / 12 * 8 + x / 12;
+                off += drawn.pixel(dx, dy) != entryColour(bytes, first + cell) ? 1 : 0;
+            }
+        }
+        return off;
+    }
+    // A press at `from`, moves on the way and a release at `to` on a panel, as the mouse makes
+    // them.
+    void drag(const char* name, QPoint from, QPoint to) {
+        QTest::mousePress(panel(name), Qt::LeftButton, {}, from);
+        QTest::mouseMove(panel(name), (from + to) / 2);
+        QTest::mouseMove(panel(name), to);
+        QTest::mouseRelease(panel(name), Qt::LeftButton, {}, to);
+    }
 };
 
 TEST_F(SwatchKeyboardTest, TabReachesBothPanelsAfterTheCheckBoxAndArrowsStayInTheGrid) {
@@ -213,6 +243,92 @@ TEST_F(SwatchKeyboardTest, TheMenuKeyOpensTheFocusedPalettesMenuAndItsEntriesRun
     EXPECT_NE(onDisk(), before);
     EXPECT_EQ(feature<ui::UndoActions>().undoAction()->text(),
               "Undo Ramp in palette 10 from colour 0 to 2");
+}
+
+// The Menu key as X11 and Windows deliver it: the platform sends the window a context menu
+// event of its own, and Qt opens it where the focused control says its keyboard works, never at
+// the pointer or the panel's middle (palette 5 in Image2).
+TEST_F(SwatchKeyboardTest, ThePlatformsMenuKeyOpensTheFocusedCellsPalette) {
+    loadSheet(makeSheet(), "hero.bmp");
+    tabToSwatches();
+    // Cell 17: palette 2, colour 1.
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Right);
+    ASSERT_EQ(focusedCell("Image2"), 17);
+    m_pick = QString();
+    const QPoint pointer(30, 100);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, pointer, m_form->mapToGlobal(pointer));
+    QApplication::sendEvent(m_form->windowHandle(), &event);
+    ASSERT_EQ(m_menus.size(), 1);
+    EXPECT_TRUE(m_menus[0].startsWith(QString::fromUtf8("Export palette 2… | Import palette 2…")))
+        << m_menus[0].toStdString();
+    EXPECT_TRUE(m_windowMenus.isEmpty());
+
+    // In Image3, cell 120 is palette 16's.
+    press(Qt::Key_Tab);
+    for (int i = 0; i < 20; ++i) {
+        press(Qt::Key_Down);
+    }
+    QApplication::sendEvent(m_form->windowHandle(), &event);
+    ASSERT_EQ(m_menus.size(), 2);
+    EXPECT_TRUE(m_menus[1].startsWith(QString::fromUtf8("Export palette 16…")))
+        << m_menus[1].toStdString();
+}
+
+// The focused cell's dashes are the keyboard's: Tab and the arrows show them, a mouse press in
+// a panel hides them, so after a palette drag every pixel of both panels is its colour.
+TEST_F(SwatchKeyboardTest, AfterAMouseDragEverySwatchPixelIsItsColour) {
+    const Bytes before = makeSheet();
+    loadSheet(before, "hero.bmp");
+    tabToSwatches();
+    ASSERT_GT(pixelsOffColour("Image2", before, 0), 0) << "Tab shows the focused cell";
+
+    // Palette 3's rows (y 48-71) dragged onto palette 8's (y 168-191), the panel focused.
+    drag("Image2", {30, 60}, {30, 180});
+    const Bytes copied = withPaletteCopied(before, 2, 7);
+    ASSERT_EQ(onDisk(), copied);
+    ASSERT_EQ(focusName(), "Image2");
+    EXPECT_EQ(pixelsOffColour("Image2", copied, 0), 0);
+    EXPECT_EQ(pixelsOffColour("Image3", copied, 128), 0);
+
+    // Tab into the other panel shows its cell; a drag there, palette 11 onto 16, the focus
+    // coming with the press, hides it again.
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focusName(), "Image3");
+    EXPECT_GT(pixelsOffColour("Image3", copied, 128), 0);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    drag("Image3", {50, 60}, {50, 180});
+    const Bytes twice = withPaletteCopied(copied, 10, 15);
+    ASSERT_EQ(onDisk(), twice);
+    ASSERT_EQ(focusName(), "Image3");
+    EXPECT_EQ(pixelsOffColour("Image3", twice, 128), 0);
+    EXPECT_EQ(pixelsOffColour("Image2", twice, 0), 0);
+
+    // An arrow key shows it again, beside the cell pressed.
+    press(Qt::Key_Right);
+    EXPECT_GT(pixelsOffColour("Image3", twice, 128), 0);
+}
+
+// A truecolour picture fills no swatch: the keyboard gets no cell to outline or work on.
+TEST_F(SwatchKeyboardTest, TheEmptyPanelsOfATruecolourFileShowNoFocus) {
+    bmp_fixture::Layout layout;
+    layout.bits = 24;
+    writeBytes(m_path, bmp_fixture::encode(bmp_fixture::makePicture(16), layout));
+    loadFile(m_path);
+    ASSERT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
+    const Bytes white(256 * 4 + 54, 0xFF);
+    tabToSwatches();
+    ASSERT_EQ(focusName(), "Image2");
+    EXPECT_FALSE(focusedCell("Image2").has_value());
+    EXPECT_EQ(pixelsOffColour("Image2", white, 0), 0);
+    press(Qt::Key_Right);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focusName(), "Image3");
+    EXPECT_EQ(pixelsOffColour("Image3", white, 128), 0);
+    QTest::mouseClick(panel("Image2"), Qt::LeftButton, {}, cellCentre(5));
+    EXPECT_FALSE(focusedCell("Image2").has_value());
+    EXPECT_EQ(pixelsOffColour("Image2", white, 0), 0);
 }
 
 // "Copy palette N to" offers every palette, the panel's own and the other's, the palette itself

@@ -49,6 +49,10 @@ WindowTest::WindowTest() : m_savedFolder(QDir::currentPath()) {
         m_questions << question;
         return m_nextOrderAnswer;
     });
+    feature<ui::OutsideChangeReload>().setReturnQuestion([this](const QString& question) {
+        m_questions << question;
+        return m_nextReturnAnswer;
+    });
     m_form->show();
 }
 

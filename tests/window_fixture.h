@@ -84,6 +84,9 @@ protected:
     // The answer when another program saved the sheet with its colours in another order.
     ui::OutsideChangeReload::OrderAnswer m_nextOrderAnswer =
         ui::OutsideChangeReload::OrderAnswer::KeepTheirs;
+    // The answer when a file came back where the sheet deleted or moved while open was: load it
+    // or not.
+    bool m_nextReturnAnswer = false;
 
 private:
     QString m_savedFolder;

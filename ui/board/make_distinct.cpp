@@ -16,6 +16,7 @@
 #include "ui/document/loaded_sheet.h"
 #include "ui/document/sheet_preview.h"
 #include "ui/document/undo_actions.h"
+#include "ui/editor/busy_cursor.h"
 #include "ui/editor/command_menu.h"
 #include "ui/editor/sheet_access.h"
 #include "ui/editor/window_action.h"
@@ -23,15 +24,6 @@
 namespace ui {
 
 namespace {
-
-// The wait cursor while it lives: a solve takes the better part of a second.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 bool sameRequest(const sheet::SpreadRequest& a, const sheet::SpreadRequest& b) {
     return a.kind == b.kind && a.from == b.from && a.into == b.into &&

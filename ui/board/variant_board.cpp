@@ -172,10 +172,9 @@ void VariantBoard::showEvent(QShowEvent* event) {
 }
 
 void VariantBoard::showTitle() {
-    const std::string& path = m_context.state.SheetPath;
     QString title = tr("Variants");
-    if (m_context.document.hasFile() && !path.empty()) {
-        title += tr(" — %1").arg(QFileInfo(QString::fromStdString(path)).fileName());
+    if (const QString name = m_context.document.titleName(); !name.isEmpty()) {
+        title += tr(" — %1").arg(name);
     }
     if (m_context.document.previewShown()) {
         title += SheetPreview::titleMark();

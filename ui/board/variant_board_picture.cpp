@@ -13,22 +13,10 @@
 #include "ui/board/variant_board.h"
 #include "ui/document/loaded_sheet.h"
 #include "ui/document/sheet_preview.h"
+#include "ui/editor/busy_cursor.h"
 #include "ui/editor/editor_context.h"
 
 namespace ui {
-
-namespace {
-
-// The busy cursor while a picture is made and written, given back however that ends.
-class BusyCursor {
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-}  // namespace
 
 QStringList VariantBoard::pictureCaption() const {
     const std::string& path = m_context.state.SheetPath;

@@ -94,4 +94,21 @@ std::optional<QString> choosePicture(QWidget* parent, const QString& startFolder
     return QFileInfo(chosen.front()).absoluteFilePath();
 }
 
+std::optional<QString> chooseSavePath(QWidget* parent, const QString& suggested) {
+    QFileDialog dialog(parent, QFileDialog::tr("Save as"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(
+        {OpenPictureDialog::tr("BMP picture (*.bmp)"), OpenPictureDialog::tr("All files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    dialog.setDirectory(QFileInfo(suggested).absolutePath());
+    dialog.selectFile(QFileInfo(suggested).fileName());
+    dialog.resize(kDialogWidth, kDialogHeight);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+}
+
 }  // namespace ui

@@ -31,4 +31,10 @@ private:
 // Runs the dialog, starting in `startFolder`; the chosen file's full path, or nothing on cancel.
 std::optional<QString> choosePicture(QWidget* parent, const QString& startFolder);
 
+// Asks for a bitmap file to write, in the same kind of dialog, offering `suggested` (a full
+// path: its folder and name) first; a name typed without an extension takes ".bmp", and an
+// existing file is written over only once the user confirms. The chosen file's full path, or
+// nothing on cancel.
+std::optional<QString> chooseSavePath(QWidget* parent, const QString& suggested);
+
 }  // namespace ui

@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "ui/document/sheet_preview.h"
+
 namespace ui {
 
 namespace {
@@ -13,12 +15,14 @@ const char* const kNoticeName = "notice";
 
 void WindowNotice::show(const QString& message) {
     if (m_box == nullptr) {
-        m_box = new QMessageBox(QMessageBox::Information, m_window.windowTitle(), QString(),
-                                QMessageBox::Ok, &m_window);
+        m_box = new QMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::Ok,
+                                &m_window);
         m_box->setObjectName(QString::fromLatin1(kNoticeName));
         m_box->setWindowModality(Qt::NonModal);
         m_box->setAttribute(Qt::WA_DeleteOnClose);
     }
+    // The window's title as it stands now: the notice may tell of a file gone since the last.
+    m_box->setWindowTitle(SheetPreview::boxTitle(m_window.windowTitle()));
     m_box->setText(message);
     m_box->show();
     m_box->raise();

@@ -1,5 +1,6 @@
 #include "ui/document/loaded_sheet.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "sheet/sheet_image.h"
 #include "sheet/sheet_layout.h"
 #include "ui/document/sheet_picture.h"
+#include "ui/editor/sheet_access.h"
 
 namespace ui {
 
@@ -77,8 +79,8 @@ void LoadedSheet::takeOutsideChange(sheet::SheetImage image) {
     m_core.takeOutsideChange(std::move(image), sheet::edits::kOutsideChangeLabel);
 }
 
-void LoadedSheet::rewrite(std::vector<std::uint8_t> after) {
-    m_core.rewrite(std::move(after), sheet::edits::kRewriteLabel);
+void LoadedSheet::rewrite(std::vector<std::uint8_t> after, const char* label) {
+    m_core.rewrite(std::move(after), label);
 }
 
 void LoadedSheet::sheetChanged(const sheet::SheetChange& change) {
@@ -117,6 +119,17 @@ void LoadedSheet::loseFile() {
     }
     m_lostPath = m_state.SheetPath;
     m_core.loseFile();
+    emit shownChanged(shownBytes());
+}
+
+QString LoadedSheet::titleName() const {
+    if (!m_lostPath.empty()) {
+        return tr("%1 (deleted)").arg(QFileInfo(fromNativePath(m_lostPath)).fileName());
+    }
+    if (!hasFile() || m_state.SheetPath.empty()) {
+        return {};
+    }
+    return QFileInfo(fromNativePath(m_state.SheetPath)).fileName();
 }
 
 void LoadedSheet::leaveDisplayRead() {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QObject>
 #include <QRgb>
+#include <QString>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "sheet/edit_definitions.h"
 #include "sheet/entry_counts.h"
 #include "sheet/named_edit.h"
 #include "sheet/sheet_document.h"
@@ -59,8 +61,9 @@ public:
     void takeOutsideChange(sheet::SheetImage image);
     // Applies `edit` to the loaded Sheet through the core document; see SheetDocument::apply().
     void apply(const sheet::NamedEdit& edit) { m_core.apply(edit); }
-    // Rewrites the loaded file as `after`, a standard Sheet: one step of the history.
-    void rewrite(std::vector<std::uint8_t> after);
+    // Rewrites the loaded file as `after`, a standard Sheet: one step of the history, named
+    // `label` (a rewrite as a standard sheet unless said otherwise).
+    void rewrite(std::vector<std::uint8_t> after, const char* label = sheet::edits::kRewriteLabel);
 
     // The core document: its history, undo and redo.
     sheet::SheetDocument& core() { return m_core; }
@@ -91,10 +94,14 @@ public:
     const sheet::EntryCounts& counts() const;
 
     // The loaded file was deleted or moved away: SheetPath is emptied, so that every edit is
-    // refused until a file is loaded again, and the picture stays shown.
+    // refused until a file is loaded again, and the picture stays shown; shownChanged() tells
+    // the views, whose titles now say so.
     void loseFile();
     // The file that was loaded when it went; empty unless it did and nothing is loaded since.
     const std::string& lostPath() const { return m_lostPath; }
+    // The name the titles give what is shown: the file's name, "hero.bmp (deleted)" once it went
+    // away, empty before any load.
+    QString titleName() const;
 
     // What is shown: the file, or a preview.
     bool previewShown() const { return m_previewShown; }

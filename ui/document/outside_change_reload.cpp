@@ -6,13 +6,14 @@
 #include <optional>
 #include <utility>
 
+#include "sheet/colour_order.h"
 #include "sheet/edit_definitions.h"
 #include "sheet/sheet_error.h"
 #include "sheet/sheet_image.h"
-#include "ui/document/colour_order_change.h"
 #include "ui/document/foreign_sheet.h"
 #include "ui/document/load_notice.h"
 #include "ui/document/loaded_sheet.h"
+#include "ui/document/sheet_preview.h"
 #include "ui/document/sheet_watcher.h"
 #include "ui/document/undo_actions.h"
 #include "ui/editor/sheet_access.h"
@@ -23,9 +24,9 @@ namespace ui {
 OutsideChangeReload::OrderAnswer OutsideChangeReload::askOrderInBox(QWidget& window,
                                                                     const QString& question) {
     using Answer = OutsideChangeReload::OrderAnswer;
-    QMessageBox box(QMessageBox::Question, window.windowTitle(), question, QMessageBox::NoButton,
-                    &window);
-    QPushButton* putBack = box.addButton(OutsideChangeReload::tr("Put back in Sheetpal's order"),
+    QMessageBox box(QMessageBox::Question, SheetPreview::boxTitle(window.windowTitle()), question,
+                    QMessageBox::NoButton, &window);
+    QPushButton* putBack = box.addButton(OutsideChangeReload::tr(sheet::edits::kPutBackOrderLabel),
                                          QMessageBox::AcceptRole);
     QPushButton* keep =
         box.addButton(OutsideChangeReload::tr("Keep this order"), QMessageBox::ApplyRole);
@@ -37,6 +38,18 @@ OutsideChangeReload::OrderAnswer OutsideChangeReload::askOrderInBox(QWidget& win
         return Answer::PutBack;
     }
     return box.clickedButton() == keep ? Answer::KeepTheirs : Answer::Cancel;
+}
+
+bool OutsideChangeReload::askReturnInBox(QWidget& window, const QString& question) {
+    QMessageBox box(QMessageBox::Question, SheetPreview::boxTitle(window.windowTitle()), question,
+                    QMessageBox::NoButton, &window);
+    QPushButton* load = box.addButton(OutsideChangeReload::tr("Load"), QMessageBox::AcceptRole);
+    QPushButton* notNow =
+        box.addButton(OutsideChangeReload::tr("Not now"), QMessageBox::RejectRole);
+    box.setDefaultButton(load);
+    box.setEscapeButton(notNow);
+    box.exec();
+    return box.clickedButton() == load;
 }
 
 QString OutsideChangeReload::changeLabel() {
@@ -53,6 +66,9 @@ OutsideChangeReload::OutsideChangeReload(EditorContext& context, UndoActions& hi
       m_watcher(new SheetWatcher(this)),
       m_orderQuestion([&window = context.window](const QString& question) {
           return askOrderInBox(window, question);
+      }),
+      m_returnQuestion([&window = context.window](const QString& question) {
+          return askReturnInBox(window, question);
       }) {
     connect(m_watcher, &SheetWatcher::changed, this, [this] { checkOutsideChange(); });
     connect(&m_context.document, &LoadedSheet::loaded, this, &OutsideChangeReload::sheetLoaded);
@@ -78,6 +94,7 @@ void OutsideChangeReload::checkOutsideChange() {
     const LoadedSheet& document = m_context.document;
     const std::string path = m_context.state.SheetPath;
     if (path.empty() || !document.hasFile()) {
+        checkReturn();
         return;
     }
     sheet::SheetImage now;
@@ -115,7 +132,7 @@ void OutsideChangeReload::takeChange(sheet::SheetImage now) {
     const QString name = QFileInfo(fromNativePath(path)).fileName();
     if (now.isSheet()) {
         std::optional<std::vector<std::uint8_t>> ordered =
-            hadSheet ? backInSheetOrder(path, before, now.bytes) : std::nullopt;
+            hadSheet ? sheet::backInSheetOrder(path, before, now.bytes) : std::nullopt;
         OrderAnswer answer = OrderAnswer::KeepTheirs;
         if (ordered) {
             answer = m_orderQuestion(
@@ -129,7 +146,7 @@ void OutsideChangeReload::takeChange(sheet::SheetImage now) {
         }
         accept(std::move(now));
         if (answer == OrderAnswer::PutBack) {
-            m_context.document.rewrite(std::move(*ordered));
+            m_context.document.rewrite(std::move(*ordered), sheet::edits::kPutBackOrderLabel);
         }
         return;
     }
@@ -163,9 +180,36 @@ void OutsideChangeReload::accept(sheet::SheetImage now) {
 void OutsideChangeReload::fileLost() {
     const QString name = QFileInfo(fromNativePath(m_context.state.SheetPath)).fileName();
     m_context.document.loseFile();
+    m_returnOffered = false;
     m_context.requests.notify(tr("%1 was deleted or moved while it was open: edits are refused "
-                                 "until a sheet is loaded again")
+                                 "until a sheet is loaded again. The window still shows it: "
+                                 "\"Save as…\" in the window's menu writes it to a file")
                                   .arg(name));
+}
+
+void OutsideChangeReload::checkReturn() {
+    const std::string lost = m_context.document.lostPath();
+    if (lost.empty() || m_asking) {
+        return;
+    }
+    const QString path = fromNativePath(lost);
+    if (!QFileInfo(path).isFile()) {
+        // Gone again: a later return is offered anew.
+        m_returnOffered = false;
+        return;
+    }
+    if (std::exchange(m_returnOffered, true)) {
+        return;
+    }
+    m_asking = true;
+    const bool load = m_returnQuestion(
+        tr("A file is back where %1 was deleted or moved from. Load it? The window shows the "
+           "sheet as it was until then, and edits wait for a load.")
+            .arg(QFileInfo(path).fileName()));
+    m_asking = false;
+    if (load) {
+        m_context.run([this, &path] { m_context.requests.loadSheet(path); });
+    }
 }
 
 }  // namespace ui

@@ -27,7 +27,8 @@ class UndoActions;
 // load's question (with Cancel, and the sheet as the window had it to match colours to); a sheet
 // whose colours came back in another order is offered back in the window's order; a damaged file
 // is refused and the view keeps what it showed; a file deleted or moved away is said so, and the
-// edits wait for a new load. The change itself is a step of the undo history.
+// edits wait for a new load, which "Save as…" (LostSheetSave) or a file back at its place offers.
+// The change itself is a step of the undo history.
 class OutsideChangeReload : public QObject {
     Q_OBJECT
 
@@ -38,6 +39,8 @@ public:
     enum class OrderAnswer { PutBack, KeepTheirs, Cancel };
     // Asks `question`; Enter keeps their order, which writes nothing, and Esc cancels.
     using OrderQuestion = std::function<OrderAnswer(const QString& question)>;
+    // Asks whether to load a file that came back where the lost sheet was; true loads it.
+    using ReturnQuestion = std::function<bool(const QString& question)>;
 
     // The undo step of a change another program made.
     static QString changeLabel();
@@ -50,6 +53,11 @@ public:
     static OrderAnswer askOrderInBox(QWidget& window, const QString& question);
 
     void setOrderQuestion(OrderQuestion question) { m_orderQuestion = std::move(question); }
+
+    // The return question in a message box over `window`: Enter loads, which writes nothing,
+    // and Esc leaves the window as it is.
+    static bool askReturnInBox(QWidget& window, const QString& question);
+    void setReturnQuestion(ReturnQuestion question) { m_returnQuestion = std::move(question); }
 
     // Takes the file as it stands now, at once, as the watch would once it settled: for a save
     // another program made while an edit of this window was being written.
@@ -69,6 +77,9 @@ private:
     void accept(sheet::SheetImage now);
     // The loaded file is gone.
     void fileLost();
+    // The watch saw a change while the loaded file is gone: a file back at its path is offered
+    // as a load, once each time it comes back.
+    void checkReturn();
 
     EditorContext& m_context;
     UndoActions& m_history;
@@ -76,6 +87,9 @@ private:
     LoadNotice& m_notice;
     SheetWatcher* m_watcher;
     OrderQuestion m_orderQuestion;
+    ReturnQuestion m_returnQuestion;
+    // Whether the file back at the lost sheet's path was offered already.
+    bool m_returnOffered = false;
     // Whether a change is being taken (its question may be open), and whether the watch saw
     // another one meanwhile.
     bool m_asking = false;

@@ -26,6 +26,11 @@ QString SheetPreview::titleMark() {
     return QString::fromUtf8(" — preview");
 }
 
+QString SheetPreview::boxTitle(const QString& windowTitle) {
+    const QString mark = titleMark();
+    return windowTitle.endsWith(mark) ? windowTitle.chopped(mark.size()) : windowTitle;
+}
+
 bool SheetPreview::active() const {
     return m_document.previewShown();
 }

@@ -35,6 +35,9 @@ public:
 
     // What the window title adds while a preview is shown.
     static QString titleMark();
+    // The title of a box over a window titled `windowTitle`: the same without the preview's
+    // mark, since a box asks about the file or tells of it, never of the preview.
+    static QString boxTitle(const QString& windowTitle);
 
 signals:
     // A preview has ended, by end(), by Esc or by a change of the sheet.

@@ -2,7 +2,6 @@
 #include "ui/document/loaded_sheet.h"
 
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
@@ -13,6 +12,7 @@
 #include "sheet/sheet_error.h"
 #include "sheet/sheet_layout.h"
 #include "ui/editor/sheet_access.h"
+#include "ui/swatches/swatch_menu.h"
 #include "ui/swatches/swatch_panel.h"
 #include "ui/swatches/swatch_panels.h"
 
@@ -58,11 +58,7 @@ void PaletteFileDrop::importDropped(int paletteIndex, const QString& path) {
     const sheet::edits::PaletteImportEdit made =
         sheet::edits::importPalette(m_context.state.Files, palette, toNativePath(path));
     m_context.document.apply(made.edit);
-    const sheet::PaletteImport& import = made.taken;
-    m_context.requests.notify(
-        tr("Palette %1 read from %2: %3")
-            .arg(palette.number())
-            .arg(QFileInfo(path).fileName(), QString::fromStdString(sheet::importSummary(import))));
+    m_context.requests.notify(SwatchMenu::importNotice(palette.number(), path, made.taken));
 }
 
 bool PaletteFileDrop::eventFilter(QObject* watched, QEvent* event) {

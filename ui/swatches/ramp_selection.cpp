@@ -11,6 +11,7 @@
 #include "ui/document/loaded_sheet.h"
 #include "ui/document/sheet_preview.h"
 #include "ui/swatches/swatch_panel.h"
+#include "ui/swatches/swatch_panels.h"
 
 namespace ui {
 
@@ -40,7 +41,9 @@ RampSelection::RampSelection(EditorContext& context)
 void RampSelection::pressed(const SwatchPanel& panel, Qt::MouseButton button,
                             Qt::KeyboardModifiers modifiers, QPoint point) {
     const auto cell = SwatchPanel::cellAt(point);
-    if (button != Qt::LeftButton || !cell) {
+    // An empty swatch is no colour to ramp from.
+    if (button != Qt::LeftButton || !cell ||
+        !swatchFilled(m_context.document, panel.entryOf(*cell))) {
         m_press.reset();
         return;
     }

@@ -7,12 +7,14 @@
 #include <QMouseEvent>
 #include <QToolTip>
 
+#include "ui/document/loaded_sheet.h"
 #include "ui/document/sheet_preview.h"
 #include "ui/swatches/colour_edit.h"
 #include "ui/swatches/hover_text.h"
 #include "ui/swatches/palette_copy.h"
 #include "ui/swatches/ramp_selection.h"
 #include "ui/swatches/swatch_panel.h"
+#include "ui/swatches/swatch_panels.h"
 #include "ui/swatches/usage_highlight.h"
 
 namespace ui {
@@ -58,6 +60,12 @@ SwatchKeyboard::SwatchKeyboard(EditorContext& context, Features features)
         previous = panel;
     }
     connect(&m_context.preview, &SheetPreview::ended, this, [this] { m_previewing = false; });
+    // A file whose table does not reach a panel leaves it no cell to work on.
+    connect(&m_context.document, &LoadedSheet::changed, this, [this] {
+        for (SwatchPanel* panel : m_context.swatches.both()) {
+            fitFocus(*panel);
+        }
+    });
 }
 
 bool SwatchKeyboard::eventFilter(QObject* watched, QEvent* event) {
@@ -67,11 +75,10 @@ bool SwatchKeyboard::eventFilter(QObject* watched, QEvent* event) {
     }
     switch (event->type()) {
         case QEvent::FocusIn:
-            if (!panel->focusedCell()) {
-                panel->setFocusedCell(0);
-            }
+            fitFocus(*panel);
             // A click's own previews go first.
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+            if (panel->focusedCell() &&
+                static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
                 preview(*panel);
             }
             break;
@@ -83,7 +90,8 @@ bool SwatchKeyboard::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             if (const auto cell =
-                    SwatchPanel::cellAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+                    SwatchPanel::cellAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+                cell && showsEntries(*panel)) {
                 panel->setFocusedCell(*cell);
             }
             break;
@@ -101,7 +109,17 @@ bool SwatchKeyboard::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+bool SwatchKeyboard::showsEntries(const SwatchPanel& panel) const {
+    return swatchFilled(m_context.document, panel.entryOf(0));
+}
+
+void SwatchKeyboard::fitFocus(SwatchPanel& panel) {
+    panel.setFocusedCell(showsEntries(panel) ? std::optional(panel.focusedCell().value_or(0))
+                                             : std::nullopt);
+}
+
 bool SwatchKeyboard::keyPressed(SwatchPanel& panel, const QKeyEvent& key) {
+    fitFocus(panel);
     if (!panel.focusedCell()) {
         return false;
     }
@@ -150,6 +168,7 @@ bool SwatchKeyboard::keyPressed(SwatchPanel& panel, const QKeyEvent& key) {
 
 void SwatchKeyboard::moveFocus(SwatchPanel& panel, int cell) {
     panel.setFocusedCell(cell);
+    panel.setFocusCueShown(true);
     preview(panel);
 }
 

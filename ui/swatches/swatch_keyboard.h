@@ -16,8 +16,8 @@ class SwatchPanel;
 class UsageHighlight;
 
 // The swatch panels by keyboard. Tab reaches them after "Old tavrel portrait palette", Image2
-// then Image3, and each keeps a focused cell, drawn dashed while the panel has the focus (a click
-// moves it to the cell clicked):
+// then Image3, and each keeps a focused cell, drawn dashed while the panel has the focus from
+// the keyboard (a click moves it to the cell clicked, and hides it until the next key):
 //   arrow keys        move it, within the panel
 //   Enter             edits its colour, as a double click does
 //   Space             picks it as a ramp's end, as a click does; Shift+Space as a Shift+click
@@ -47,6 +47,11 @@ protected:
 private:
     // Handles a key on `panel`; false for a key it leaves alone.
     bool keyPressed(SwatchPanel& panel, const QKeyEvent& key);
+    // Whether `panel` shows colours of the loaded file; a truecolour file's panels show none.
+    bool showsEntries(const SwatchPanel& panel) const;
+    // Gives `panel` a focused cell where it shows entries (the first, unless it has one), and
+    // none where it shows none.
+    void fitFocus(SwatchPanel& panel);
     void moveFocus(SwatchPanel& panel, int cell);
     // Shows what the focused cell offers: its name, its usage, a paste's preview.
     void preview(SwatchPanel& panel);

@@ -125,8 +125,28 @@ void SwatchPanel::setFocusedCell(std::optional<int> cell) {
     }
 }
 
+void SwatchPanel::setFocusCueShown(bool shown) {
+    if (shown != m_focusCue) {
+        m_focusCue = shown;
+        update();
+    }
+}
+
+QVariant SwatchPanel::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImCursorRectangle && m_focused) {
+        return cellRect(*m_focused);
+    }
+    return QWidget::inputMethodQuery(query);
+}
+
 void SwatchPanel::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    // A click, or the window coming back, keeps the cue as it was left.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        m_focusCue = true;
+    } else if (event->reason() == Qt::MouseFocusReason) {
+        m_focusCue = false;
+    }
     update();
 }
 
@@ -156,7 +176,7 @@ void SwatchPanel::paintEvent(QPaintEvent* event) {
     }
     // The keyboard's cell: two-pixel dashes, black and white in turn, on the outer ring, where
     // the other outlines are solid; the inner ring still shows a selection or a pointed cell.
-    if (m_focused && hasFocus()) {
+    if (m_focused && m_focusCue && hasFocus()) {
         const QRect edge = cellRect(*m_focused).adjusted(0, 0, -1, -1);
         painter.setPen(QPen(Qt::white, 1));
         painter.drawRect(edge);
@@ -168,6 +188,7 @@ void SwatchPanel::paintEvent(QPaintEvent* event) {
 }
 
 void SwatchPanel::mousePressEvent(QMouseEvent* event) {
+    setFocusCueShown(false);
     emit mousePressed(event->button(), event->modifiers(), eventPoint(event));
     event->accept();
 }
@@ -184,6 +205,7 @@ void SwatchPanel::mouseMoveEvent(QMouseEvent* event) {
 
 void SwatchPanel::mouseDoubleClickEvent(QMouseEvent* event) {
     // The second press of a double click is still a press, so that every release has one.
+    setFocusCueShown(false);
     emit mousePressed(event->button(), event->modifiers(), eventPoint(event));
     emit mouseDoubleClicked(event->button(), event->modifiers(), eventPoint(event));
     event->accept();

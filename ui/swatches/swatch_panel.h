@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QVariant>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -61,9 +62,17 @@ public:
     std::optional<int> pointedCell() const { return m_pointed; }
 
     // The cell (0-127) that the keyboard works on, drawn with a dashed outline over the others
-    // while the panel has the focus; nothing for none.
+    // while the panel has the focus and the focus cue is shown; nothing for none.
     void setFocusedCell(std::optional<int> cell);
     std::optional<int> focusedCell() const { return m_focused; }
+    // Whether the focused cell is drawn: as in the platform's own views, only once the keyboard
+    // is used. Tab and Shift+Tab into the panel show it, a mouse press in the panel hides it.
+    void setFocusCueShown(bool shown);
+    bool focusCueShown() const { return m_focusCue; }
+
+    // Where a keyboard's context menu opens: at the focused cell, as Qt asks a widget for the
+    // Menu key.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
     // The drawing surface as it stands.
     const QImage& surface() const { return m_surface; }
@@ -108,6 +117,7 @@ private:
     std::vector<int> m_marked;
     std::optional<int> m_pointed;
     std::optional<int> m_focused;
+    bool m_focusCue = false;
     // Whether a repaint has been asked for and has not run yet.
     bool m_repaintPending = false;
 };

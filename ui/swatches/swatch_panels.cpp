@@ -1,8 +1,13 @@
 #include "ui/swatches/swatch_panels.h"
 
+#include "ui/document/loaded_sheet.h"
 #include "ui/swatches/swatch_panel.h"
 
 namespace ui {
+
+bool swatchFilled(const LoadedSheet& document, int entry) {
+    return !document.hasFile() || entry < document.tableSize();
+}
 
 SwatchPanels::SwatchPanels(SwatchPanel& sprite, SwatchPanel& portrait)
     : m_panels{&sprite, &portrait} {}

@@ -10,7 +10,13 @@ class QObject;
 
 namespace ui {
 
+class LoadedSheet;
 class SwatchPanel;
+
+// Whether the swatch of colour-table entry `entry` (0-255) shows a colour of the loaded file:
+// every swatch before a file is loaded, none of a truecolour picture's, the first 16 of a
+// 16-colour bitmap's. An empty swatch has nothing to outline or work on.
+bool swatchFilled(const LoadedSheet& document, int entry);
 
 // The window's two swatch panels as one: Image2 with palettes 1-8 and Image3 with palettes 9-16.
 // What is done to both, or to whichever one shows an entry, is done here once.

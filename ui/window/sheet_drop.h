@@ -7,7 +7,8 @@
 namespace ui {
 
 // A file dropped on the window is loaded as the load command loads the file it is given; a
-// palette file dropped beside the swatch rows is refused with where to drop it.
+// palette file dropped beside the swatch rows is refused with where to drop it, and so is any
+// file dropped while a box (a question, a notice) is open over the window, with why.
 class SheetDrop : public QObject {
     Q_OBJECT
 

@@ -128,7 +128,7 @@ void TForm1::createContext() {
     m_swatches =
         std::make_unique<SwatchPanels>(*m_controls.spriteSwatches, *m_controls.portraitSwatches);
     m_preview = new SheetPreview(*this, *m_document);
-    m_swatchMenu = new SwatchMenu(*this, m_state, *m_document, *m_swatches, run);
+    m_swatchMenu = new SwatchMenu(*this, *this, m_state, *m_document, *m_swatches, run);
     m_context.reset(new EditorContext{*this, *this, m_controls, *m_menu, m_state, *m_document,
                                       *m_controls.sheetView, *m_swatches, run, *m_preview,
                                       *m_swatchMenu});
@@ -264,8 +264,8 @@ void TForm1::showDocument() {
         [&colours](int entry) { return colours[static_cast<std::size_t>(entry)]; });
     // The loaded file's name, as document editors give it, then the preview's mark last.
     QString title = QString::fromUtf8(kWindowTitle);
-    if (document.hasFile()) {
-        title += QString::fromUtf8(" — ") + QFileInfo(fromNativePath(m_state.SheetPath)).fileName();
+    if (const QString name = document.titleName(); !name.isEmpty()) {
+        title += QString::fromUtf8(" — ") + name;
     }
     setWindowTitle(title + (document.previewShown() ? SheetPreview::titleMark() : QString()));
 }

@@ -9,6 +9,7 @@
 #include "ui/board/show_variants.h"
 #include "ui/document/foreign_sheet.h"
 #include "ui/document/load_notice.h"
+#include "ui/document/lost_sheet_save.h"
 #include "ui/document/outside_change_reload.h"
 #include "ui/document/undo_actions.h"
 #include "ui/editor/editor_context.h"
@@ -42,6 +43,7 @@ void TForm1::createFeatures() {
     connect(openAction, &QAction::triggered, this,
             [this] { runHandler([this] { chooseAndLoadSheet(); }); });
     m_menu->addCommand(MenuGroup::Open, *openAction);
+    new LostSheetSave(context);
 
     m_undoActions = new UndoActions(context);
     m_menu->addCommand(MenuGroup::History, *m_undoActions->undoAction());

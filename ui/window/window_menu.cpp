@@ -12,7 +12,6 @@
 
 #include "ui/document/loaded_sheet.h"
 #include "ui/editor/window_action.h"
-#include "ui/swatches/swatch_panel.h"
 #include "ui/window/menu_registry.h"
 #include "ui/window/remembered_state.h"
 
@@ -128,12 +127,10 @@ void WindowMenu::showFocusMenu() {
     if (target == nullptr || target->window() != &m_context.window) {
         target = &m_context.window;
     }
-    // A focused swatch's menu is its palette's; any other control's is the window's, at the
-    // control.
-    QPoint at = target->rect().center();
-    if (const auto* panel = qobject_cast<SwatchPanel*>(target); panel && panel->focusedCell()) {
-        at = SwatchPanel::cellRect(*panel->focusedCell()).center();
-    }
+    // The menu opens where the control says its keyboard works, as Qt places the menu of a
+    // Menu key that the platform sends itself: a swatch panel's at its focused cell, and so its
+    // palette's; any other control's at the control.
+    const QPoint at = target->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
     QContextMenuEvent event(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at));
     QApplication::sendEvent(target, &event);
 }

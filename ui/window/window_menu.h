@@ -22,6 +22,7 @@ class RememberedState;
 //
 // Its commands are the ones registered with the window's MenuRegistry, by group:
 //   Open      Load a spritesheet (Ctrl+O)      the window; the recent sheets follow it
+//             Save as…                         LostSheetSave; shown for a sheet that went away
 //   History   Undo <step>, Redo <step>         the window, for UndoActions
 //   Views     Show variants… (Ctrl+Shift+V)    ShowVariants
 //             Write release…                   ShowVariants
