@@ -3,11 +3,14 @@
 // the offscreen screen (800 x 600 device pixels) holds the window at 1, and not at 2.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -86,6 +89,40 @@ TEST_F(WindowScroll, FitsTheTestScreenAndScrollsOnlyWhenItIsTooSmall) {
         << "the window and its frame must fit the free area";
     EXPECT_TRUE(free.contains(m_form->pos()));
     expectEveryControlReachable(*m_form, *area);
+}
+
+TEST_F(WindowScroll, TabKeepsTheDesignedOrderAndBringsTheFocusedControlIntoView) {
+    auto* area = m_form->findChild<QScrollArea*>();
+    if (area == nullptr) {
+        GTEST_SKIP() << "the test screen holds the window; run at display scale 2";
+    }
+    const std::vector<std::string> designed = {"standard", "Custom",   "Load",     "Panel1",
+                                               "palette1", "palette2", "palette3", "palette4",
+                                               "palette5", "palette6", "palette7", "palette8",
+                                               "Button8",  "Button9",  "Button10", "CheckBox1"};
+    std::vector<std::string> seen;
+    QWidget* widget = control<QWidget>("standard");
+    for (int step = 0; step < 64 && seen.size() < designed.size(); ++step) {
+        const std::string name = widget->objectName().toStdString();
+        if (std::find(designed.begin(), designed.end(), name) != designed.end()) {
+            seen.push_back(name);
+        }
+        widget = widget->nextInFocusChain();
+    }
+    EXPECT_EQ(seen, designed);
+
+    // From the top-left, Tab from "Null palette" reaches the check box at the bottom.
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    area->horizontalScrollBar()->setValue(0);
+    area->verticalScrollBar()->setValue(0);
+    auto* nullPalette = control<QWidget>("Button10");
+    nullPalette->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(nullPalette, Qt::Key_Tab);
+    auto* box = control<QWidget>("CheckBox1");
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    const QPoint centre = box->mapTo(m_form.get(), box->rect().center());
+    EXPECT_EQ(m_form->childAt(centre), box) << "the focused check box must be scrolled into view";
 }
 
 struct FreeArea {

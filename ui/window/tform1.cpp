@@ -133,11 +133,8 @@ void TForm1::placeOnDesktop() {
 void TForm1::fitOnDesktop() {
     // Where the window now stands, at its designed or its remembered place.
     const QRect frame(pos(), QSize(kOuterWidth, kOuterHeight));
-    const QScreen* screen = screenUnder(frame.topLeft());
-    // Moved into a scroll area, the controls take their tab order again.
-    if (screen != nullptr &&
-        scrollWhenLarger(*this, frame, screen->availableGeometry()) != nullptr) {
-        setControlTabOrder();
+    if (const QScreen* screen = screenUnder(frame.topLeft())) {
+        scrollWhenLarger(*this, frame, screen->availableGeometry());
     }
 }
 
