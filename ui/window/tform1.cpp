@@ -35,6 +35,7 @@
 #include "ui/swatches/swatch_panels.h"
 #include "ui/window/editor_look.h"
 #include "ui/window/menu_registry.h"
+#include "ui/window/window_scroll.h"
 
 namespace ui {
 
@@ -78,6 +79,7 @@ TForm1::TForm1(sheet::WorkingState& state, QWidget* parent)
     runHandler([this] { m_state.WorkFolder = m_state.Files.currentFolder(); });
     createContext();
     createFeatures();
+    fitOnDesktop();
 }
 
 TForm1::~TForm1() {
@@ -112,14 +114,29 @@ void TForm1::notify(const QString& message) {
     }
 }
 
+namespace {
+
+// The screen under `point`, else the primary one; nothing without a screen.
+const QScreen* screenUnder(QPoint point) {
+    const QScreen* screen = QGuiApplication::screenAt(point);
+    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
 void TForm1::placeOnDesktop() {
     const QRect designed(kDesignedLeft, kDesignedTop, kOuterWidth, kOuterHeight);
-    const QScreen* screen = QGuiApplication::screenAt(designed.topLeft());
-    if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
-    }
+    const QScreen* screen = screenUnder(designed.topLeft());
     move(screen != nullptr ? placeOnScreen(designed, screen->availableGeometry())
                            : designed.topLeft());
+}
+
+void TForm1::fitOnDesktop() {
+    // Where the window now stands, at its designed or its remembered place.
+    const QRect frame(pos(), QSize(kOuterWidth, kOuterHeight));
+    if (const QScreen* screen = screenUnder(frame.topLeft())) {
+        scrollWhenLarger(*this, frame, screen->availableGeometry());
+    }
 }
 
 void TForm1::createContext() {

@@ -124,6 +124,8 @@ private:
     void createContext();
     void createFeatures();
     void placeOnDesktop();
+    // On a screen too small for the window, makes it scroll; see scrollWhenLarger().
+    void fitOnDesktop();
     void setControlTabOrder();
     void wireHandlers();
     // Clicking `button` runs `handler` through runHandler().
