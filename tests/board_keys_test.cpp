@@ -189,7 +189,7 @@ TEST_F(BoardKeysTest, TilesAndControlsSayWhatTheyAreAndReadOutThePixelPointedAt)
                     .endsWith(QString::fromStdString(
                         ": " + hex(deuteranopeSees(entryColour(s3Bytes, byte))))));
     // On the frame, the tile's own sentence.
-    EXPECT_EQ(toolTipAt(s3, QPoint(0, 0)), s3->toolTip());
+    EXPECT_EQ(toolTipAt(s3, QPoint(0, 0)), sentence(s3->toolTip()));
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ TEST_F(ControlTipsTest, TheEmptySheetAreaSaysWhereASheetComesFromAndStaysBlack) 
     black.fill(Qt::black);
     EXPECT_EQ(grabbed(control<QWidget>("Panel1")), black);
     // Before a sheet is loaded a swatch has nothing to name: the panel's sentence.
-    EXPECT_EQ(toolTipAt(panel("Image2"), cellCentre(5)), control<QWidget>("Image2")->toolTip());
+    EXPECT_EQ(toolTipAt(panel("Image2"), cellCentre(5)),
+              sentence(control<QWidget>("Image2")->toolTip()));
 
     const Bytes sheet = makeSheet();
     loadSheet(sheet, "hero.bmp");
@@ -64,7 +65,7 @@ TEST_F(ControlTipsTest, TheEmptySheetAreaSaysWhereASheetComesFromAndStaysBlack) 
     EXPECT_TRUE(toolTipAt(panel("Image2"), cellCentre(5)).startsWith("Palette 1, colour 5"));
     EXPECT_TRUE(control<QWidget>("Panel1")->toolTip().startsWith("hero.bmp at 1:1"));
     EXPECT_EQ(toolTipAt(control<QPushButton>("Button9"), {5, 5}),
-              control<QWidget>("Button9")->toolTip());
+              sentence(control<QWidget>("Button9")->toolTip()));
 }
 
 }  // namespace

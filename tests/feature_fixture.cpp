@@ -129,7 +129,11 @@ QString FeatureTest::toolTipAt(QWidget* widget, QPoint point) {
     QHelpEvent event(QEvent::ToolTip, point, widget->mapToGlobal(point));
     QApplication::sendEvent(widget, &event);
     // Where there is nothing to name the event is left for the widget's parent.
-    return event.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
+    return event.isAccepted() && QToolTip::isVisible() ? sentence(QToolTip::text()) : QString();
+}
+
+QString FeatureTest::sentence(QString tip) {
+    return tip.replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
 void FeatureTest::drop(const QString& path) {

@@ -57,6 +57,8 @@ protected:
     void contextMenu(const char* name, QPoint point, const QString& pick);
     // The tooltip shown at `point` of `widget`; empty where there is none.
     QString toolTipAt(QWidget* widget, QPoint point);
+    // `tip` as one sentence: the line breaks that wrap every tooltip at sixty characters undone.
+    static QString sentence(QString tip);
     // Drags the file at `path` onto the window and drops it.
     void drop(const QString& path);
 

@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QStringList>
 #include <QTest>
+#include <QToolTip>
 #include <string>
 #include <vector>
 
@@ -76,8 +78,24 @@ TEST_F(HoverTextTest, SwatchTooltipsNameTheEntryAndItsColour) {
     }
     EXPECT_EQ(swatchText(bytes, 39), "Palette 3, colour 7 (entry 39): #FB1127");
     // Row 192 is no cell: the panel's own sentence, no swatch's.
-    EXPECT_EQ(toolTipAt(panel("Image2"), {10, 192}), panel("Image2")->toolTip());
+    EXPECT_EQ(toolTipAt(panel("Image2"), {10, 192}), sentence(panel("Image2")->toolTip()));
     EXPECT_FALSE(panel("Image2")->toolTip().startsWith("Palette "));
+}
+
+// A swatch's tip is longer than a line: it is shown in lines of at most sixty characters, broken
+// at spaces, so that it never stretches across the screen.
+TEST_F(HoverTextTest, ASwatchsLongTipIsShownInLinesOfSixtyCharacters) {
+    const Bytes bytes = makeSheet();
+    loadSheet(bytes, "hero.bmp");
+    const PlainCounts counts = plainEntryCounts(bytes);
+    const std::string whole = swatchText(bytes, 39) + countText(counts, 39, false);
+    ASSERT_GT(whole.size(), 60U);
+    ASSERT_EQ(toolTipAt(panel("Image2"), {87, 51}).toStdString(), whole);
+    const QStringList lines = QToolTip::text().split(QLatin1Char('\n'));
+    EXPECT_GE(lines.size(), 2);
+    for (const QString& line : lines) {
+        EXPECT_LE(line.size(), 60) << line.toStdString();
+    }
 }
 
 TEST_F(HoverTextTest, SwatchTooltipsCountPixelsInTheBlockTheCheckBoxSelects) {
@@ -149,9 +167,9 @@ TEST_F(HoverTextTest, SheetViewTooltipOfAKnownPixel) {
 
 // Without a sheet nothing is named: the controls' own sentences show instead.
 TEST_F(HoverTextTest, NoHoverTextsWithoutASheet) {
-    EXPECT_EQ(toolTipAt(sheetView(), {120, 45}), sheetView()->toolTip());
+    EXPECT_EQ(toolTipAt(sheetView(), {120, 45}), sentence(sheetView()->toolTip()));
     EXPECT_FALSE(sheetView()->toolTip().startsWith("x "));
-    EXPECT_EQ(toolTipAt(panel("Image2"), {10, 10}), panel("Image2")->toolTip());
+    EXPECT_EQ(toolTipAt(panel("Image2"), {10, 10}), sentence(panel("Image2")->toolTip()));
     EXPECT_FALSE(panel("Image2")->toolTip().startsWith("Palette "));
 }
 

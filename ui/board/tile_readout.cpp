@@ -1,11 +1,11 @@
 #include "ui/board/tile_readout.h"
 
 #include <QHelpEvent>
-#include <QToolTip>
 
 #include "sheet/sheet_layout.h"
 #include "ui/board/variant_kinds.h"
 #include "ui/board/variant_tile.h"
+#include "ui/editor/tip_text.h"
 #include "ui/swatches/hover_text.h"
 
 namespace ui {
@@ -48,7 +48,7 @@ bool TileReadout::eventFilter(QObject* watched, QEvent* event) {
     if (const std::optional<QString> text = readoutAt(help->pos())) {
         // One picture pixel's block: moving on names the next one.
         const QPoint at = m_tile.picturePoint(help->pos());
-        QToolTip::showText(help->globalPos(), *text, &m_tile, m_tile.pixelRect(at));
+        showWrappedTip(help->globalPos(), *text, &m_tile, m_tile.pixelRect(at));
         return true;
     }
     // The frame: the tile's own sentence.

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QTextDocument>
+#include <QToolTip>
 #include <QWidget>
 
 namespace ui {
@@ -60,6 +61,11 @@ QString wrappedTip(const QString& tip) {
         line = wrappedLine(line);
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+void showWrappedTip(const QPoint& globalPosition, const QString& tip, QWidget* widget,
+                    const QRect& area) {
+    QToolTip::showText(globalPosition, wrappedTip(tip), widget, area);
 }
 
 void wrapEveryTip(QApplication& app) {

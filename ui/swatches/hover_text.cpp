@@ -1,4 +1,5 @@
 #include "ui/swatches/hover_text.h"
+#include "ui/editor/tip_text.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -151,10 +152,10 @@ bool HoverText::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (text) {
-        QToolTip::showText(help->globalPos(), *text, widget, area);
+        showWrappedTip(help->globalPos(), *text, widget, area);
     } else if (!widget->toolTip().isEmpty()) {
         // Where there is nothing to name, the control's own sentence.
-        QToolTip::showText(help->globalPos(), widget->toolTip(), widget);
+        showWrappedTip(help->globalPos(), widget->toolTip(), widget);
     } else {
         QToolTip::hideText();
         event->ignore();

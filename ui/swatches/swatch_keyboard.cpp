@@ -1,11 +1,11 @@
 #include "ui/swatches/swatch_keyboard.h"
+#include "ui/editor/tip_text.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
-#include <QToolTip>
 
 #include "ui/document/loaded_sheet.h"
 #include "ui/document/sheet_preview.h"
@@ -177,7 +177,7 @@ void SwatchKeyboard::preview(SwatchPanel& panel) {
     const int cell = *panel.focusedCell();
     const QRect area = SwatchPanel::cellRect(cell);
     if (const auto text = m_features.hover.swatchToolTip(panel, area.center())) {
-        QToolTip::showText(panel.mapToGlobal(area.center()), *text, &panel, area);
+        showWrappedTip(panel.mapToGlobal(area.center()), *text, &panel, area);
     }
     if (m_features.copy.previewPaste(paletteOf(panel, cell))) {
         m_previewing = true;
