@@ -179,7 +179,9 @@ std::string missingFoldersText(const std::vector<std::string>& folders) {
     for (std::size_t i = 0; i < folders.size(); ++i) {
         listed += i == 0 ? "" : i + 1 == folders.size() ? " and " : ", ";
         listed += folders[i];
-        arguments += " " + shellArgument(folders[i]);
+        // Appended piece by piece: GCC 12 at -O3 warns falsely about `" " + std::string`.
+        arguments += ' ';
+        arguments += shellArgument(folders[i]);
     }
     const bool one = folders.size() == 1;
     return (one ? "there is no folder " : "there are no folders ") + listed + "; " +
