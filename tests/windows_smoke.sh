@@ -38,6 +38,11 @@ step "sample sheet from the zip's sheetpal-cli.exe"
 (cd "$work" && wine "$program/sheetpal-cli.exe" sample sample.bmp)
 cp "$work/sample.bmp" "$root/before.bmp"
 
+# File dialogs start where the user last worked: the work folder, as if a sheet had been loaded
+# from it before, so that the Open dialog lists sample.bmp.
+wine reg add 'HKCU\Software\Sheetpal\sheetpal\files' /v lastFolder /t REG_SZ \
+  /d "$(winepath -w "$work")" /f >/dev/null 2>&1
+
 step "start sheetpal.exe"
 start=$SECONDS
 (cd "$work" && exec wine "$program/sheetpal.exe") >"$root/editor.log" 2>&1 &
