@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <cmath>
+
+#include "tests/machado_table.h"
 
 #include "ui/board/show_variants.h"
 #include "ui/board/variant_board.h"
@@ -33,6 +36,15 @@ QImage enlargedPicture(const QImage& picture, const QRect& region, int zoom) {
         }
     }
     return out;
+}
+
+QRgb deuteranopeSees(QRgb colour) {
+    const auto linear =
+        machado::seen(machado::kDeuteranopia, qRed(colour), qGreen(colour), qBlue(colour));
+    const auto eight = [](double v) {
+        return static_cast<int>(std::lround(machado::encoded(v) * 255));
+    };
+    return qRgb(eight(linear[0]), eight(linear[1]), eight(linear[2]));
 }
 
 ui::VariantBoard& BoardTest::board() {

@@ -25,6 +25,8 @@ QImage boardSprite(const Bytes& bytes, int n);
 QImage boardPortrait(const Bytes& bytes, int n);
 // `picture`'s `region` with each pixel made `zoom` x `zoom` pixels.
 QImage enlargedPicture(const QImage& picture, const QRect& region, int zoom);
+// A colour as the published deuteranopia matrix sees it, worked out with the paper's numbers.
+QRgb deuteranopeSees(QRgb colour);
 
 class BoardTest : public FeatureTest {
 protected:

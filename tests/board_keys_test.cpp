@@ -38,16 +38,6 @@ std::string hex(QRgb colour) {
     return text;
 }
 
-// A colour as the published deuteranopia matrix sees it, worked out with the paper's numbers.
-QRgb deuteranopeSees(QRgb colour) {
-    const auto linear =
-        machado::seen(machado::kDeuteranopia, qRed(colour), qGreen(colour), qBlue(colour));
-    const auto eight = [](double v) {
-        return static_cast<int>(std::lround(machado::encoded(v) * 255));
-    };
-    return qRgb(eight(linear[0]), eight(linear[1]), eight(linear[2]));
-}
-
 // The first picture pixel of `bytes` whose byte is on palette `palette` (0-15) or not on it.
 QPoint pixelOnPalette(const Bytes& bytes, int palette, bool on) {
     for (int y = 0; y < 488; ++y) {

@@ -23,7 +23,6 @@ void expectMatrix(const sheet::VisionMatrix& actual, const machado::Matrix& expe
     }
 }
 
-constexpr machado::Matrix kIdentity = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 
 TEST(VisionMatrix, FullSeverityIsThePapersTable) {
     expectMatrix(sheet::visionMatrix(Vision::Protanopia, 1.0), machado::kProtanopia, "protanopia");
@@ -49,11 +48,11 @@ TEST(VisionMatrix, BetweenStepsIsTheLinearMixOfTheNeighbours) {
 TEST(VisionMatrix, NormalVisionAndSeverityZeroAreTheIdentityAndSeverityIsLimited) {
     for (const Vision vision : sheet::kVisions) {
         const std::string name = sheet::visionName(vision);
-        expectMatrix(sheet::visionMatrix(vision, 0.0), kIdentity, name + " at 0");
-        expectMatrix(sheet::visionMatrix(vision, -0.5), kIdentity, name + " at -0.5");
-        expectMatrix(sheet::visionMatrix(vision, NAN), kIdentity, name + " at NaN");
+        expectMatrix(sheet::visionMatrix(vision, 0.0), machado::kIdentity, name + " at 0");
+        expectMatrix(sheet::visionMatrix(vision, -0.5), machado::kIdentity, name + " at -0.5");
+        expectMatrix(sheet::visionMatrix(vision, NAN), machado::kIdentity, name + " at NaN");
     }
-    expectMatrix(sheet::visionMatrix(Vision::Normal, 1.0), kIdentity, "normal at 1");
+    expectMatrix(sheet::visionMatrix(Vision::Normal, 1.0), machado::kIdentity, "normal at 1");
     expectMatrix(sheet::visionMatrix(Vision::Tritanopia, 7.0), machado::kTritanopia,
                  "tritanopia at 7");
 }

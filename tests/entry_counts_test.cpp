@@ -16,8 +16,7 @@ namespace {
 
 using fixture::Bytes;
 
-// The layout's numbers, written out here rather than taken from the code under test.
-constexpr std::size_t kPixels = 1078;
+using fixture::kPixels;
 
 struct CountCase {
     std::string name;

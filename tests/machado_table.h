@@ -10,6 +10,9 @@ namespace machado {
 
 using Matrix = std::array<std::array<double, 3>, 3>;
 
+// Normal vision, which changes nothing.
+inline constexpr Matrix kIdentity = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+
 // Severity 1.0, the whole dichromacies.
 inline constexpr Matrix kProtanopia = {{{0.152286, 1.052583, -0.204868},
                                         {0.114503, 0.786281, 0.099216},

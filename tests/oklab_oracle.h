@@ -32,6 +32,11 @@ inline Lab labOf8(int red, int green, int blue) {
     return labOf(linearOf(red), linearOf(green), linearOf(blue));
 }
 
+// The hue angle of a Lab colour in degrees, from -180 to 180.
+inline double hueOf(Lab c) {
+    return std::atan2(c.b, c.a) * 180 / std::acos(-1.0);
+}
+
 // The linear red, green and blue of a Lab colour.
 inline std::array<double, 3> linearOf(Lab c) {
     const double l = std::pow(c.l + 0.3963377774 * c.a + 0.2158037573 * c.b, 3);

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "cli/cli_context.h"
 #include "sheet/palette_edits.h"
 #include "sheet/palette_file.h"
 #include "sheet/rgb.h"
 #include "sheet/sheet_error.h"
 #include "sheet/working_state.h"
+#include "tests/cli_run.h"
 #include "tests/palette_fixture.h"
 #include "tests/sheet_fixture.h"
 
@@ -372,21 +372,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Command line ------------------------------------------------------------------------------
 
-int cli(const std::vector<std::string>& args, std::string* err = nullptr) {
-    std::ostringstream out, errors;
-    const int status = cli::runCli(args, out, errors);
-    if (err != nullptr) {
-        *err = errors.str();
-    }
-    return status;
-}
-
 TEST_F(PaletteFiles, CommandLineExportsAndImportsByPaletteNumber) {
     const Bytes source = fixture::makeSheet();
     fixture::writeBytes(m_sheetPath, source);
     const std::string file = m_folder.file("p.act");
-    ASSERT_EQ(cli({"export-palette", m_sheetPath, "16", file}), 0);
-    ASSERT_EQ(cli({"import-palette", m_sheetPath, "1", file}), 0);
+    ASSERT_EQ(fixture::cli({"export-palette", m_sheetPath, "16", file}).status, 0);
+    ASSERT_EQ(fixture::cli({"import-palette", m_sheetPath, "1", file}).status, 0);
 
     Bytes expected = source;
     for (int m = 0; m < 16; ++m) {
@@ -409,7 +400,7 @@ TEST_F(PaletteFiles, CommandLineUsageErrorsExit2AndTouchNothing) {
              {"import-palette", m_sheetPath, "3"},
              {"import-palette", "--at", "16", m_sheetPath, "3", file},
              {"import-palette", "--at", "-1", m_sheetPath, "3", file}}) {
-        EXPECT_EQ(cli(args), 2) << args[0] << " " << args[2] << " " << args[3];
+        EXPECT_EQ(fixture::cli(args).status, 2) << args[0] << " " << args[2] << " " << args[3];
     }
     EXPECT_EQ(onDisk(), source);
     EXPECT_EQ(m_folder.entries(), (std::vector<std::string>{"hero.bmp", "p.pal"}));
@@ -422,9 +413,9 @@ TEST_F(PaletteFiles, CommandLineRefusalExits1WithTheReason) {
     Bytes jasc = jascFile(16, "\r\n");
     jasc[16] = '9';  // the count 16 made 96
     fixture::writeBytes(file, jasc);
-    std::string err;
-    EXPECT_EQ(cli({"import-palette", m_sheetPath, "2", file}, &err), 1);
-    EXPECT_EQ(err, "sheetpal-cli: " + file +
+    const fixture::CliRun run = fixture::cli({"import-palette", m_sheetPath, "2", file});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "sheetpal-cli: " + file +
                        ": line 3 says it holds 96 colours but 16 follow; make the count 16, or "
                        "export the palette again\n");
     EXPECT_EQ(onDisk(), source);

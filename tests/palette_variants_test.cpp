@@ -77,10 +77,6 @@ Lab shifted(Lab c, double hueDegrees, double chromaScale, double lightnessDelta)
     return {c.l + lightnessDelta, chroma * std::cos(hue), chroma * std::sin(hue)};
 }
 
-double hueOf(Lab c) {
-    return std::atan2(c.b, c.a) * 180 / std::acos(-1.0);
-}
-
 double hueDistance(double a, double b) {
     const double d = std::fmod(std::abs(a - b), 360.0);
     return std::min(d, 360.0 - d);

@@ -17,7 +17,7 @@ namespace {
 using fixture::Bytes;
 
 // Expectations below use the layout's numbers directly, not the code's constants.
-constexpr std::size_t kPixels = 1078;
+using fixture::kPixels;
 constexpr std::size_t kSize = 126006;
 
 using fixture::pixelOffset;

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "sheet/pixel_edits.h"
+#include "tests/sheet_fixture.h"
 
 namespace {
 
 // Expectations below use the layout's numbers directly, not the code's constants.
-constexpr std::size_t kPixels = 1078;
+using fixture::kPixels;
 constexpr std::size_t kBuffer = 131072;
 
 bool inBlock(std::size_t offset, std::size_t first) {

@@ -17,7 +17,7 @@ using fixture::Bytes;
 
 inline constexpr std::size_t kTable = 54;
 inline constexpr std::size_t kPaletteSize = 64;
-inline constexpr std::size_t kPixels = 1078;
+using fixture::kPixels;
 inline constexpr std::size_t kSheetSize = 126006;
 inline constexpr std::size_t kPortraitSize = 2614;
 

@@ -48,6 +48,9 @@ Bytes makeUniformSheet(std::uint8_t pixel);
 // byte 54, four bytes an entry (blue, green, red, reserved), sixteen entries a palette; the
 // pixel bytes from byte 1078, 256 a stored row, the picture's bottom row first.
 
+// Where a Sheet's pixel bytes start: after the 54-byte header and the 1024-byte colour table.
+inline constexpr std::size_t kPixels = 1078;
+
 // Where colour-table entry `entry` starts in a Sheet's bytes.
 std::size_t entryAt(int entry);
 // Where entry m of palette index `palette` starts.

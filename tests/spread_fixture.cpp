@@ -10,8 +10,7 @@ namespace spread_fixture {
 
 namespace {
 
-constexpr machado::Matrix kIdentity = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-const machado::Matrix* const kMatrices[] = {&kIdentity, &machado::kProtanopia,
+const machado::Matrix* const kMatrices[] = {&machado::kIdentity, &machado::kProtanopia,
                                             &machado::kDeuteranopia, &machado::kTritanopia};
 
 double distance(const Lab& x, const Lab& y) {

@@ -30,10 +30,6 @@ Bytes spread(const Bytes& sheet, const SpreadRequest& request) {
 
 const std::vector<int> kCostumes = {0, 1, 2, 3, 4, 5, 6, 7};
 
-double hueOf(const spread_fixture::Lab& lab) {
-    return std::atan2(lab.b, lab.a) * 180.0 / 3.14159265358979323846;
-}
-
 double hueGap(double x, double y) {
     double d = std::fmod(std::fabs(x - y), 360.0);
     return std::min(d, 360.0 - d);

@@ -18,6 +18,7 @@
 
 #include "sheet/sample_sheet.h"
 #include "tests/bmp_fixture.h"
+#include "tests/board_fixture.h"
 #include "tests/feature_fixture.h"
 #include "tests/machado_table.h"
 #include "ui/board/board_release.h"
@@ -65,16 +66,6 @@ QImage enlarged(const QImage& picture, const QRect& region, int zoom) {
         }
     }
     return out;
-}
-
-// A colour as the published deuteranopia matrix sees it, worked out with the paper's numbers.
-QRgb deuteranopeSees(QRgb colour) {
-    const auto linear =
-        machado::seen(machado::kDeuteranopia, qRed(colour), qGreen(colour), qBlue(colour));
-    const auto eight = [](double v) {
-        return static_cast<int>(std::lround(machado::encoded(v) * 255));
-    };
-    return qRgb(eight(linear[0]), eight(linear[1]), eight(linear[2]));
 }
 
 class VariantBoardTest : public FeatureTest {
