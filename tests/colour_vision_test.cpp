@@ -23,7 +23,6 @@ void expectMatrix(const sheet::VisionMatrix& actual, const machado::Matrix& expe
     }
 }
 
-
 TEST(VisionMatrix, FullSeverityIsThePapersTable) {
     expectMatrix(sheet::visionMatrix(Vision::Protanopia, 1.0), machado::kProtanopia, "protanopia");
     expectMatrix(sheet::visionMatrix(Vision::Deuteranopia, 1.0), machado::kDeuteranopia,

@@ -416,8 +416,8 @@ TEST_F(PaletteFiles, CommandLineRefusalExits1WithTheReason) {
     const fixture::CliRun run = fixture::cli({"import-palette", m_sheetPath, "2", file});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "sheetpal-cli: " + file +
-                       ": line 3 says it holds 96 colours but 16 follow; make the count 16, or "
-                       "export the palette again\n");
+                           ": line 3 says it holds 96 colours but 16 follow; make the count 16, or "
+                           "export the palette again\n");
     EXPECT_EQ(onDisk(), source);
 }
 

@@ -89,7 +89,6 @@ const sheet::VariantPair* findPair(const sheet::VariantLikeness& likeness, Varia
     return nullptr;
 }
 
-
 const std::array<int, 16> kSpriteCounts = {500, 3, 0, 17, 250, 1, 0, 0, 40, 0, 9, 0, 0, 2, 0, 120};
 const std::array<int, 16> kBlockCounts = {30, 0, 700, 0, 0, 6, 0, 0, 0, 0, 0, 11, 0, 0, 0, 5};
 
