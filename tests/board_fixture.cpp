@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <cmath>
 
+#include "tests/machado_table.h"
 #include "ui/board/show_variants.h"
 #include "ui/board/variant_board.h"
 #include "ui/board/variant_tile.h"
@@ -35,17 +37,30 @@ QImage enlargedPicture(const QImage& picture, const QRect& region, int zoom) {
     return out;
 }
 
+QRgb deuteranopeSees(QRgb colour) {
+    const auto linear =
+        machado::seen(machado::kDeuteranopia, qRed(colour), qGreen(colour), qBlue(colour));
+    const auto eight = [](double v) {
+        return static_cast<int>(std::lround(machado::encoded(v) * 255));
+    };
+    return qRgb(eight(linear[0]), eight(linear[1]), eight(linear[2]));
+}
+
 ui::VariantBoard& BoardTest::board() {
     return feature<ui::ShowVariants>().board();
 }
 
 ui::VariantBoard& BoardTest::openBoard() {
-    m_form->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    activateEditor();
     keys(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&board()));
     settle();
     return board();
+}
+
+void BoardTest::activateEditor() {
+    m_form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
 }
 
 void BoardTest::activateBoard() {

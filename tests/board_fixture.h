@@ -25,12 +25,16 @@ QImage boardSprite(const Bytes& bytes, int n);
 QImage boardPortrait(const Bytes& bytes, int n);
 // `picture`'s `region` with each pixel made `zoom` x `zoom` pixels.
 QImage enlargedPicture(const QImage& picture, const QRect& region, int zoom);
+// A colour as the published deuteranopia matrix sees it, worked out with the paper's numbers.
+QRgb deuteranopeSees(QRgb colour);
 
 class BoardTest : public FeatureTest {
 protected:
     ui::VariantBoard& board();
     // Opens the board with Ctrl+Shift+V and waits for it to be laid out on screen.
     ui::VariantBoard& openBoard();
+    // Makes the editor's window the active one, as a click on it would: its shortcuts work there.
+    void activateEditor();
     // Makes the board the active window, as a click on it would: its keys work there.
     void activateBoard();
     // Lets the layouts of the tiles, their cells, grids and the scroll area catch up.

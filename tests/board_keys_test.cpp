@@ -7,11 +7,10 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
-#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "tests/board_fixture.h"
-#include "tests/machado_table.h"
 #include "ui/board/variant_board.h"
 #include "ui/board/variant_tile.h"
 #include "ui/window/window_menu.h"
@@ -36,16 +35,6 @@ std::string hex(QRgb colour) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02X%02X%02X", qRed(colour), qGreen(colour), qBlue(colour));
     return text;
-}
-
-// A colour as the published deuteranopia matrix sees it, worked out with the paper's numbers.
-QRgb deuteranopeSees(QRgb colour) {
-    const auto linear =
-        machado::seen(machado::kDeuteranopia, qRed(colour), qGreen(colour), qBlue(colour));
-    const auto eight = [](double v) {
-        return static_cast<int>(std::lround(machado::encoded(v) * 255));
-    };
-    return qRgb(eight(linear[0]), eight(linear[1]), eight(linear[2]));
 }
 
 // The first picture pixel of `bytes` whose byte is on palette `palette` (0-15) or not on it.
