@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "tests/machado_table.h"
-
 #include "ui/board/show_variants.h"
 #include "ui/board/variant_board.h"
 #include "ui/board/variant_tile.h"
@@ -52,12 +51,16 @@ ui::VariantBoard& BoardTest::board() {
 }
 
 ui::VariantBoard& BoardTest::openBoard() {
-    m_form->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    activateEditor();
     keys(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&board()));
     settle();
     return board();
+}
+
+void BoardTest::activateEditor() {
+    m_form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
 }
 
 void BoardTest::activateBoard() {

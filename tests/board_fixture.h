@@ -33,6 +33,8 @@ protected:
     ui::VariantBoard& board();
     // Opens the board with Ctrl+Shift+V and waits for it to be laid out on screen.
     ui::VariantBoard& openBoard();
+    // Makes the editor's window the active one, as a click on it would: its shortcuts work there.
+    void activateEditor();
     // Makes the board the active window, as a click on it would: its keys work there.
     void activateBoard();
     // Lets the layouts of the tiles, their cells, grids and the scroll area catch up.

@@ -7,11 +7,10 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
-#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "tests/board_fixture.h"
-#include "tests/machado_table.h"
 #include "ui/board/variant_board.h"
 #include "ui/board/variant_tile.h"
 #include "ui/window/window_menu.h"

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPushButton>
@@ -11,8 +10,7 @@
 
 #include "sheet/colour_vision.h"
 #include "sheet/sample_sheet.h"
-#include "tests/feature_fixture.h"
-#include "ui/board/show_variants.h"
+#include "tests/board_fixture.h"
 #include "ui/board/variant_board.h"
 
 // "Save picture…" of the variant board: the picture says what it shows (the sheet, the vision
@@ -22,25 +20,8 @@ namespace {
 
 using namespace fixture;
 
-class BoardPictureTest : public FeatureTest {
+class BoardPictureTest : public BoardTest {
 protected:
-    ui::VariantBoard& board() { return feature<ui::ShowVariants>().board(); }
-
-    ui::VariantBoard& openBoard() {
-        m_form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
-        keys(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&board()));
-        settle();
-        return board();
-    }
-
-    static void settle() {
-        for (int i = 0; i < 10; ++i) {
-            QApplication::processEvents();
-        }
-    }
-
     // Saves the board to `name` in the test's folder through its button; the picture read back.
     QImage save(const std::string& name) {
         const std::string out = m_folder.file(name);

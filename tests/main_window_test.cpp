@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
-#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -143,20 +142,7 @@ TEST_F(MainWindow, UsesTheDesignedFaceOrItsArialMetricStandIn) {
 }
 
 TEST_F(MainWindow, TabOrderFollowsTheDesign) {
-    const std::vector<std::string> designed = {"standard", "Custom",   "Load",     "Panel1",
-                                               "palette1", "palette2", "palette3", "palette4",
-                                               "palette5", "palette6", "palette7", "palette8",
-                                               "Button8",  "Button9",  "Button10", "CheckBox1"};
-    std::vector<std::string> seen;
-    QWidget* widget = control<QWidget>("standard");
-    for (int step = 0; step < 64 && seen.size() < designed.size(); ++step) {
-        const std::string name = widget->objectName().toStdString();
-        if (std::find(designed.begin(), designed.end(), name) != designed.end()) {
-            seen.push_back(name);
-        }
-        widget = widget->nextInFocusChain();
-    }
-    EXPECT_EQ(seen, designed);
+    EXPECT_EQ(fixture::focusChainOrder(*m_form), fixture::designedTabOrder());
 }
 
 TEST_F(MainWindow, StartsEmptyBlackAndWhiteWithWorkFolderSet) {

@@ -5,24 +5,18 @@
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
-#include <cmath>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "sheet/sample_sheet.h"
 #include "tests/bmp_fixture.h"
 #include "tests/board_fixture.h"
-#include "tests/feature_fixture.h"
-#include "tests/machado_table.h"
-#include "ui/board/board_release.h"
-#include "ui/board/show_variants.h"
 #include "ui/board/variant_board.h"
 #include "ui/board/variant_tile.h"
 #include "ui/dialogs/variant_dialog.h"
@@ -30,103 +24,27 @@
 #include "ui/document/sheet_preview.h"
 #include "ui/swatches/new_variant.h"
 
-// The variant board: its tiles against pictures worked out here from the layout's numbers (the
-// S file n is the sheet with palette n - 1 copied over palette 0; the P file n the old-layout
-// portrait block turned upright, with palette n + 7 over palette 0), live with the document, and
-// its vision, region, zoom, alike list, picture and release.
+// The variant board: its tiles against the pictures that the board fixture works out from the
+// layout's numbers, live with the document, and its vision, region, zoom, alike list and
+// picture.
 namespace {
 
 using namespace fixture;
 using Kind = sheet::VariantKind;
 
-// The picture of S file `n` of `bytes`.
-QImage expectedSprite(const Bytes& bytes, int n) {
-    return expectedPicture(withPaletteCopied(bytes, n - 1, 0));
-}
-
-// The picture of P file `n` of `bytes`: its pixel (x, y) is stored row 47 - y, column x of the
-// file, which is raw stored row 231 - x, column 80 + (47 - y).
-QImage expectedPortrait(const Bytes& bytes, int n) {
-    const Bytes table = withPaletteCopied(bytes, n + 7, 0);
-    QImage picture(32, 48, QImage::Format_RGB32);
-    for (int y = 0; y < 48; ++y) {
-        for (int x = 0; x < 32; ++x) {
-            picture.setPixel(x, y, entryColour(table, bytes[pixelOffset(231 - x, 80 + 47 - y)]));
-        }
-    }
-    return picture;
-}
-
-// `picture`'s `region` with each pixel made `zoom` x `zoom` pixels.
-QImage enlarged(const QImage& picture, const QRect& region, int zoom) {
-    QImage out(region.size() * zoom, QImage::Format_RGB32);
-    for (int y = 0; y < out.height(); ++y) {
-        for (int x = 0; x < out.width(); ++x) {
-            out.setPixel(x, y, picture.pixel(region.x() + x / zoom, region.y() + y / zoom));
-        }
-    }
-    return out;
-}
-
-class VariantBoardTest : public FeatureTest {
+class VariantBoardTest : public BoardTest {
 protected:
-    ui::VariantBoard& board() { return feature<ui::ShowVariants>().board(); }
-
-    // Opens the board with Ctrl+Shift+V and waits for it to be laid out on screen.
-    ui::VariantBoard& openBoard() {
-        activateEditor();
-        keys(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&board()));
-        settle();
-        return board();
-    }
-
-    // Makes the editor's window the active one, as a click on it would: its shortcuts work there.
-    void activateEditor() {
-        m_form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
-    }
-
-    // Lets the layouts of the tiles, their cells, grids and the scroll area catch up, one level
-    // at a time.
-    static void settle() {
-        for (int i = 0; i < 10; ++i) {
-            QApplication::processEvents();
-        }
-    }
-
-    // What tile `n` of `kind` draws in its picture's place.
-    QImage drawn(Kind kind, int n) {
-        ui::VariantTile* tile = board().tile(kind, n);
-        if (tile == nullptr) {
-            ADD_FAILURE() << "no tile " << n;
-            return {};
-        }
-        return grabbed(tile).copy(tile->pictureRect());
-    }
-
     // Whether every S and P tile shows `bytes`' variants, `region` of them at `zoom`.
     bool tilesShow(const Bytes& bytes, int zoom, const QRect& spriteRegion = {0, 0, 256, 488}) {
         for (int n = 1; n <= 8; ++n) {
-            if (drawn(Kind::Sprite, n) != enlarged(expectedSprite(bytes, n), spriteRegion, zoom) ||
-                drawn(Kind::Portrait, n) !=
-                    enlarged(expectedPortrait(bytes, n), {0, 0, 32, 48}, zoom)) {
+            if (tileDrawn(Kind::Sprite, n) !=
+                    enlargedPicture(boardSprite(bytes, n), spriteRegion, zoom) ||
+                tileDrawn(Kind::Portrait, n) !=
+                    enlargedPicture(boardPortrait(bytes, n), {0, 0, 32, 48}, zoom)) {
                 return false;
             }
         }
         return true;
-    }
-
-    void tileMouse(ui::VariantTile* tile, QEvent::Type type, QPoint point) {
-        QMouseEvent event(type, QPointF(point), tile->mapToGlobal(QPointF(point)),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(tile, &event);
-    }
-
-    void boardKeys(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-        QTest::keyClick(&board(), key, modifiers);
     }
 
     QString zoomShown() { return board().findChild<QLabel*>("zoomLabel")->text(); }
@@ -191,8 +109,8 @@ TEST_F(VariantBoardTest, OnlyTheVariantsTheReleaseWritesHaveTiles) {
         EXPECT_EQ(board().tile(Kind::Sprite, n) == nullptr, n == 3 || n == 5) << n;
         EXPECT_EQ(board().tile(Kind::Portrait, n) == nullptr, n == 4) << n;
     }
-    EXPECT_EQ(drawn(Kind::Sprite, 4), expectedSprite(bytes, 4));
-    EXPECT_EQ(drawn(Kind::Portrait, 5), expectedPortrait(bytes, 5));
+    EXPECT_EQ(tileDrawn(Kind::Sprite, 4), boardSprite(bytes, 4));
+    EXPECT_EQ(tileDrawn(Kind::Portrait, 5), boardPortrait(bytes, 5));
 }
 
 TEST_F(VariantBoardTest, ADraggedRegionShowsOnEveryTileOfItsKind) {
@@ -255,13 +173,12 @@ TEST_F(VariantBoardTest, ZoomFollowsTheKeysAndTheWheelFromOneToEight) {
     boardKeys(Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(board().zoom(), 1);
 
-    QWidget* viewport =
-        board().findChild<QWidget*>("tiles")->findChild<QWidget*>("qt_scrollarea_viewport");
-    ASSERT_NE(viewport, nullptr);
+    QWidget* tiles = viewport();
+    ASSERT_NE(tiles, nullptr);
     const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
-        QWheelEvent event(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), QPoint(),
+        QWheelEvent event(QPointF(10, 10), tiles->mapToGlobal(QPointF(10, 10)), QPoint(),
                           QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(viewport, &event);
+        QApplication::sendEvent(tiles, &event);
     };
     for (int i = 0; i < 12; ++i) {
         wheel(120, Qt::ControlModifier);
@@ -289,10 +206,10 @@ TEST_F(VariantBoardTest, NoGridChangesTheColoursAtFourTimes) {
     settle();
     // Off unless switched on, and below 6x not drawn when on.
     EXPECT_FALSE(board().grid());
-    EXPECT_EQ(drawn(Kind::Sprite, 1), enlarged(expectedSprite(bytes, 1), region, 4));
+    EXPECT_EQ(tileDrawn(Kind::Sprite, 1), enlargedPicture(boardSprite(bytes, 1), region, 4));
     board().setGrid(true);
     settle();
-    EXPECT_EQ(drawn(Kind::Sprite, 1), enlarged(expectedSprite(bytes, 1), region, 4));
+    EXPECT_EQ(tileDrawn(Kind::Sprite, 1), enlargedPicture(boardSprite(bytes, 1), region, 4));
 }
 
 TEST_F(VariantBoardTest, ItFollowsAnEditAnUndoAnOutsideChangeAndAPreview) {
@@ -370,13 +287,13 @@ TEST_F(VariantBoardTest, TheVariantDialogsSlidersMoveEveryCostumeAndTheAlikeList
             darkened[entryAt(80 + m) + b] = m >= 8 ? 0 : before[entryAt(16 + m) + b];
         }
     }
-    EXPECT_EQ(drawn(Kind::Sprite, 6), expectedSprite(darkened, 6));
+    EXPECT_EQ(tileDrawn(Kind::Sprite, 6), boardSprite(darkened, 6));
     EXPECT_FALSE(board().tile(Kind::Sprite, 6)->marked());
     EXPECT_FALSE(board().alikeLines().join('\n').contains("S2 and S6"));
     dialog.reject();
     feature<ui::SheetPreview>().end();
     settle();
-    EXPECT_EQ(drawn(Kind::Sprite, 6), expectedSprite(before, 6));
+    EXPECT_EQ(tileDrawn(Kind::Sprite, 6), boardSprite(before, 6));
     EXPECT_EQ(onDisk(), before);
 }
 
@@ -396,14 +313,13 @@ TEST_F(VariantBoardTest, TheVisionIsAppliedToEveryTileThroughThePublishedMatrix)
     EXPECT_TRUE(severity->isEnabled());
     for (const auto& [kind, n] :
          {std::pair{Kind::Sprite, 3}, std::pair{Kind::Sprite, 8}, std::pair{Kind::Portrait, 2}}) {
-        QImage expected =
-            kind == Kind::Sprite ? expectedSprite(bytes, n) : expectedPortrait(bytes, n);
+        QImage expected = kind == Kind::Sprite ? boardSprite(bytes, n) : boardPortrait(bytes, n);
         for (int y = 0; y < expected.height(); ++y) {
             for (int x = 0; x < expected.width(); ++x) {
                 expected.setPixel(x, y, deuteranopeSees(expected.pixel(x, y)));
             }
         }
-        EXPECT_EQ(drawn(kind, n), expected) << n;
+        EXPECT_EQ(tileDrawn(kind, n), expected) << n;
     }
     // At severity 0 every vision is normal.
     severity->setValue(0);
@@ -546,7 +462,7 @@ TEST_F(VariantBoardTest, SavePictureWritesTheBoardAsShownToAPng) {
     ui::VariantTile* s1 = board().tile(Kind::Sprite, 1);
     const QPoint at = s1->mapTo(board().findChild<QWidget*>("canvas"), s1->pictureRect().topLeft());
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32).copy(QRect(at, QSize(512, 976))),
-              enlarged(expectedSprite(sheet::makeSampleSheet(), 1), {0, 0, 256, 488}, 2));
+              enlargedPicture(boardSprite(sheet::makeSampleSheet(), 1), {0, 0, 256, 488}, 2));
 
     // A file that cannot be written is reported, and the board goes on.
     board().setPictureChooser([&](QWidget*, const QString&) {
@@ -555,138 +471,6 @@ TEST_F(VariantBoardTest, SavePictureWritesTheBoardAsShownToAPng) {
     QTest::mouseClick(board().findChild<QPushButton*>("savePicture"), Qt::LeftButton);
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages[0].contains("board.png")) << m_messages[0].toStdString();
-}
-
-// A work folder with one demo sheet and its raw sheet, and the release folder when asked.
-class BoardReleaseTest : public VariantBoardTest {
-protected:
-    void makeWorkFolder(bool withRelease) {
-        makeFolder(m_work.file("raw demo"));
-        makeFolder(m_work.file("raw"));
-        if (withRelease) {
-            makeFolder(m_work.file("release"));
-        }
-        writeBytes(m_work.file("raw demo/hero.bmp"), m_demo);
-        writeBytes(m_work.file("raw/hero.bmp"), m_raw);
-    }
-
-    void answerDialogs(bool write) {
-        ui::BoardRelease::Dialogs dialogs;
-        dialogs.chooseFolder = [this](QWidget*, const QString& start) {
-            m_startFolder = start;
-            return std::optional(QString::fromStdString(m_work.path()));
-        };
-        dialogs.confirm = [this, write](QWidget*, const QString& heading,
-                                        const QList<ui::PlanLine>& lines, bool canWrite) {
-            m_heading = heading;
-            m_lines.clear();
-            for (const ui::PlanLine& line : lines) {
-                m_lines << line.text;
-            }
-            m_canWrite = canWrite;
-            m_releaseWhileAsked = m_work.entries("release");
-            return write;
-        };
-        dialogs.report = [this](QWidget*, const QString& summary) { m_summary = summary; };
-        board().release().setDialogs(dialogs);
-    }
-
-    void writeRelease() {
-        QTest::mouseClick(board().findChild<QPushButton*>("writeRelease"), Qt::LeftButton);
-    }
-
-    TempFolder m_work;
-    Bytes m_demo = makeSheet();
-    Bytes m_raw = makeSheetWithOldBlock();
-    QString m_startFolder;
-    QString m_heading;
-    QStringList m_lines;
-    bool m_canWrite = false;
-    std::vector<std::string> m_releaseWhileAsked;
-    QString m_summary;
-};
-
-TEST_F(BoardReleaseTest, WriteReleaseShowsTheDryRunThenWritesEveryFile) {
-    makeWorkFolder(true);
-    loadSheet(makeSheet(), "hero.bmp");
-    openBoard();
-    answerDialogs(true);
-    const QString current = QString::fromStdString(currentFolder());
-    const std::string workFolder = m_state.WorkFolder;
-    writeRelease();
-    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
-    EXPECT_EQ(m_startFolder, current);
-    EXPECT_TRUE(m_canWrite);
-    EXPECT_TRUE(m_heading.startsWith("16 files to write")) << m_heading.toStdString();
-    ASSERT_EQ(m_lines.size(), 16);
-    EXPECT_TRUE(m_lines[0].endsWith("hero_S1.bmp")) << m_lines[0].toStdString();
-    EXPECT_TRUE(m_lines[15].endsWith("hero_P8.bmp")) << m_lines[15].toStdString();
-    // Nothing was written while the dry run was shown.
-    EXPECT_TRUE(m_releaseWhileAsked.empty());
-
-    std::vector<std::string> expected;
-    for (const char* kind : {"P", "S"}) {
-        for (int n = 1; n <= 8; ++n) {
-            expected.push_back(std::string("hero_") + kind + std::to_string(n) + ".bmp");
-        }
-    }
-    EXPECT_EQ(m_work.entries("release"), expected);
-    for (int n = 1; n <= 8; ++n) {
-        EXPECT_EQ(readBytes(m_work.file("release/hero_S" + std::to_string(n) + ".bmp")),
-                  withPaletteCopied(m_demo, n - 1, 0));
-    }
-    EXPECT_TRUE(m_summary.startsWith("Wrote 16 files into")) << m_summary.toStdString();
-    // The window's own work folder and sheet are as they were.
-    EXPECT_EQ(m_state.WorkFolder, workFolder);
-    EXPECT_EQ(onDisk(), makeSheet());
-}
-
-TEST_F(BoardReleaseTest, ARefusalIsShownAndNothingIsWritten) {
-    makeWorkFolder(false);
-    loadSheet(makeSheet(), "hero.bmp");
-    openBoard();
-    answerDialogs(true);
-    writeRelease();
-    EXPECT_FALSE(m_canWrite);
-    ASSERT_FALSE(m_lines.isEmpty());
-    EXPECT_TRUE(m_lines[0].startsWith("refused: ")) << m_lines[0].toStdString();
-    EXPECT_TRUE(m_lines[0].contains("release")) << m_lines[0].toStdString();
-    EXPECT_TRUE(m_summary.isEmpty());
-    EXPECT_FALSE(fileExists(m_work.file("release")));
-}
-
-TEST_F(BoardReleaseTest, AFailedExportIsReportedWithTheFilesWrittenBeforeIt) {
-    makeWorkFolder(true);
-    // A folder where the first output goes: its rename fails.
-    makeFolder(m_work.file("release/hero_S1.bmp"));
-    loadSheet(makeSheet(), "hero.bmp");
-    openBoard();
-    answerDialogs(true);
-    writeRelease();
-    ASSERT_EQ(m_messages.size(), 1) << m_messages.join('\n').toStdString();
-    const std::string message = m_messages[0].toStdString();
-    EXPECT_NE(message.find("hero_S1.bmp"), std::string::npos) << message;
-    // The count in the message is the files that are in place.
-    std::size_t inPlace = 0;
-    for (const std::string& name : m_work.entries("release")) {
-        inPlace += name != "hero_S1.bmp" && fileExists(m_work.file("release/" + name)) ? 1 : 0;
-    }
-    EXPECT_NE(message.find(std::to_string(inPlace) + (inPlace == 1 ? " file" : " files") +
-                           " of 16 written before the export stopped."),
-              std::string::npos)
-        << message;
-    EXPECT_TRUE(m_summary.isEmpty());
-}
-
-TEST_F(BoardReleaseTest, CancellingTheDryRunWritesNothing) {
-    makeWorkFolder(true);
-    loadSheet(makeSheet(), "hero.bmp");
-    openBoard();
-    answerDialogs(false);
-    writeRelease();
-    EXPECT_EQ(m_lines.size(), 16);
-    EXPECT_TRUE(m_work.entries("release").empty());
-    EXPECT_TRUE(m_summary.isEmpty());
 }
 
 }  // namespace

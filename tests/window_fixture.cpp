@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QSettings>
 #include <QTest>
+#include <algorithm>
 #include <stdexcept>
 
 #include "ui/document/outside_change_reload.h"
@@ -139,6 +140,28 @@ QImage expectedPicture(const Bytes& bytes) {
 
 QImage grabbed(QWidget* widget) {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+const std::vector<std::string>& designedTabOrder() {
+    static const std::vector<std::string> order = {"standard", "Custom",   "Load",     "Panel1",
+                                                   "palette1", "palette2", "palette3", "palette4",
+                                                   "palette5", "palette6", "palette7", "palette8",
+                                                   "Button8",  "Button9",  "Button10", "CheckBox1"};
+    return order;
+}
+
+std::vector<std::string> focusChainOrder(const QWidget& window) {
+    const std::vector<std::string>& designed = designedTabOrder();
+    std::vector<std::string> seen;
+    QWidget* widget = window.findChild<QWidget*>(QString::fromStdString(designed.front()));
+    for (int step = 0; widget != nullptr && step < 64 && seen.size() < designed.size(); ++step) {
+        const std::string name = widget->objectName().toStdString();
+        if (std::find(designed.begin(), designed.end(), name) != designed.end()) {
+            seen.push_back(name);
+        }
+        widget = widget->nextInFocusChain();
+    }
+    return seen;
 }
 
 }  // namespace fixture

@@ -111,4 +111,11 @@ QRgb entryColour(const Bytes& bytes, int entry);
 // The widget as drawn, as a 32-bit RGB image.
 QImage grabbed(QWidget* widget);
 
+// The window's designed tab order: the object names of its controls that take the focus, first
+// to last.
+const std::vector<std::string>& designedTabOrder();
+// The controls of designedTabOrder() in the order that `window`'s focus chain meets them, from
+// the first of them on, until it has met them all or taken 64 steps.
+std::vector<std::string> focusChainOrder(const QWidget& window);
+
 }  // namespace fixture

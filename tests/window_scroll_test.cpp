@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWidget>
-#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -96,20 +95,7 @@ TEST_F(WindowScroll, TabKeepsTheDesignedOrderAndBringsTheFocusedControlIntoView)
     if (area == nullptr) {
         GTEST_SKIP() << "the test screen holds the window; run at display scale 2";
     }
-    const std::vector<std::string> designed = {"standard", "Custom",   "Load",     "Panel1",
-                                               "palette1", "palette2", "palette3", "palette4",
-                                               "palette5", "palette6", "palette7", "palette8",
-                                               "Button8",  "Button9",  "Button10", "CheckBox1"};
-    std::vector<std::string> seen;
-    QWidget* widget = control<QWidget>("standard");
-    for (int step = 0; step < 64 && seen.size() < designed.size(); ++step) {
-        const std::string name = widget->objectName().toStdString();
-        if (std::find(designed.begin(), designed.end(), name) != designed.end()) {
-            seen.push_back(name);
-        }
-        widget = widget->nextInFocusChain();
-    }
-    EXPECT_EQ(seen, designed);
+    EXPECT_EQ(fixture::focusChainOrder(*m_form), fixture::designedTabOrder());
 
     // From the top-left, Tab from "Null palette" reaches the check box at the bottom.
     m_form->activateWindow();

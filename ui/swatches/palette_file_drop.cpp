@@ -11,6 +11,7 @@
 #include "sheet/palette_file.h"
 #include "sheet/sheet_error.h"
 #include "sheet/sheet_layout.h"
+#include "ui/editor/drop_under_box.h"
 #include "ui/editor/sheet_access.h"
 #include "ui/swatches/swatch_menu.h"
 #include "ui/swatches/swatch_panel.h"
@@ -83,6 +84,9 @@ bool PaletteFileDrop::eventFilter(QObject* watched, QEvent* event) {
         } else {
             drop->ignore();
         }
+        return true;
+    }
+    if (refuseDropUnderBox(*this, m_context, *drop, *file, "not imported")) {
         return true;
     }
     drop->acceptProposedAction();

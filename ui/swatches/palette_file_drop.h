@@ -14,7 +14,8 @@ namespace ui {
 class SwatchPanel;
 
 // A palette file dropped on a palette's swatch rows is imported into that palette, as "Import
-// palette N…" imports it: one edit, so one undo step, and the window says what it took. Any
+// palette N…" imports it: one edit, so one undo step, and the window says what it took; while a
+// box is open over the window it is refused, as the window refuses a file it would load. Any
 // other file, or a drop beside the grid, is left to the window, which loads it as a picture.
 class PaletteFileDrop : public QObject {
     Q_OBJECT

@@ -1,16 +1,13 @@
 #include "ui/window/sheet_drop.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
-#include <algorithm>
 #include <optional>
 
 #include "sheet/sheet_error.h"
+#include "ui/editor/drop_under_box.h"
 #include "ui/editor/sheet_access.h"
 #include "ui/swatches/palette_file_drop.h"
 
@@ -29,16 +26,6 @@ std::optional<QString> droppedFile(const QMimeData* data) {
         }
     }
     return std::nullopt;
-}
-
-// Whether a box is open over `window`, or any modal one: a question, a notice, a dialog.
-bool boxOpen(const QWidget& window) {
-    if (QApplication::activeModalWidget() != nullptr) {
-        return true;
-    }
-    const QList<QDialog*> dialogs = window.findChildren<QDialog*>();
-    return std::any_of(dialogs.begin(), dialogs.end(),
-                       [](const QDialog* dialog) { return dialog->isVisible(); });
 }
 
 }  // namespace
@@ -61,22 +48,7 @@ bool SheetDrop::eventFilter(QObject* watched, QEvent* event) {
         drop->ignore();
         return true;
     }
-    if (event->type() == QEvent::Drop && boxOpen(m_context.window)) {
-        // Loaded under an open box, the file would leave the box asking about, or telling of,
-        // a sheet no longer shown.
-        drop->ignore();
-        const QString name = QFileInfo(*file).fileName();
-        QMetaObject::invokeMethod(
-            this,
-            [this, name] {
-                m_context.run([&name] {
-                    throw sheet::SheetError(
-                        toNativePath(name) +
-                        ": not loaded, since a box of the window is open; close it, then drop "
-                        "the file again");
-                });
-            },
-            Qt::QueuedConnection);
+    if (refuseDropUnderBox(*this, m_context, *drop, *file, "not loaded")) {
         return true;
     }
     drop->acceptProposedAction();
