@@ -526,26 +526,27 @@ TEST(Release, WritesEveryOutputBeforeFlushingAndFlushesBeforeRenaming) {
     });
     ASSERT_EQ(written.size(), 18u);
 
-    using Kind = sheet::FileEvent::Kind;
-    std::vector<Kind> kinds;
+    using EventKind = sheet::FileEvent::Kind;
+    std::vector<EventKind> kinds;
     for (const sheet::FileEvent& e : log) {
         if (kinds.empty() || kinds.back() != e.kind) {
             kinds.push_back(e.kind);
         }
     }
     // Create and Write alternate per output; then the flushes, the renames, one folder flush.
-    std::vector<Kind> phases;
-    for (const Kind k : kinds) {
-        const Kind phase = k == Kind::Create ? Kind::Write : k;
+    std::vector<EventKind> phases;
+    for (const EventKind k : kinds) {
+        const EventKind phase = k == EventKind::Create ? EventKind::Write : k;
         if (phases.empty() || phases.back() != phase) {
             phases.push_back(phase);
         }
     }
-    EXPECT_EQ(phases,
-              (std::vector<Kind>{Kind::Write, Kind::Flush, Kind::Rename, Kind::FolderFlush}));
-    EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                            [](const sheet::FileEvent& e) { return e.kind == Kind::FolderFlush; }),
-              1);
+    EXPECT_EQ(phases, (std::vector<EventKind>{EventKind::Write, EventKind::Flush, EventKind::Rename,
+                                              EventKind::FolderFlush}));
+    EXPECT_EQ(
+        std::count_if(log.begin(), log.end(),
+                      [](const sheet::FileEvent& e) { return e.kind == EventKind::FolderFlush; }),
+        1);
 }
 
 // Past a refusal the plan goes on, as the export would once it is put right: a demo sheet without
