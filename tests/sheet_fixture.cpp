@@ -300,6 +300,17 @@ std::string currentFolder() {
     return std::string(text.begin(), text.end());
 }
 
+std::string shownPath(std::string path) {
+#ifdef _WIN32
+    for (char& c : path) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+#endif
+    return path;
+}
+
 std::string rootedPath(const std::string& path) {
 #ifdef _WIN32
     if (path.size() >= 2 && path[1] == ':') {

@@ -98,6 +98,9 @@ Bytes readBytes(const std::string& path);
 bool fileExists(const std::string& path);
 // The current folder, with forward slashes.
 std::string currentFolder();
+// `path` as the program shows it to a person on this platform, worked out here on its own: on
+// Windows with every '/' a backslash, elsewhere exactly as given.
+std::string shownPath(std::string path);
 // `path`, on the current drive, rooted at '/': on Windows without its drive letter. Under Wine
 // such a path is a host path, which names the same file when the drive is Z:, the host's root.
 std::string rootedPath(const std::string& path);
