@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QProgressDialog>
@@ -125,8 +126,9 @@ TEST_F(BoardReleaseRunTest, TheDryRunNamesAMissingReleaseFolderAsThePlatformWrit
     loadSheet(makeSheet(), "hero.bmp");
     QList<ui::PlanLine> shown;
     ui::BoardRelease::Dialogs dialogs;
+    // With forward slashes, as Qt's folder dialog gives every path.
     dialogs.chooseFolder = [&](QWidget*, const QString&) {
-        return std::optional(QString::fromStdString(work.path()));
+        return std::optional(QDir::fromNativeSeparators(QString::fromStdString(work.path())));
     };
     dialogs.confirm = [&](QWidget*, const QString&, const QList<ui::PlanLine>& lines, bool) {
         shown = lines;
