@@ -5,8 +5,10 @@
 #include <exception>
 #include <new>
 #include <ostream>
+#include <utility>
 
 #include "cli/commands.h"
+#include "sheet/files/file_layer.h"
 #include "sheet/normalize.h"
 #include "sheet/sheet_error.h"
 
@@ -66,6 +68,10 @@ void CliContext::editSheets(const std::vector<std::string>& paths, const sheet::
     } catch (const sheet::SheetError& e) {
         report(e);
     }
+}
+
+CLI::Option* pathOption(CLI::Option* option) {
+    return option->transform([](std::string path) { return sheet::nativePath(std::move(path)); });
 }
 
 namespace {

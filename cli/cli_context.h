@@ -14,6 +14,11 @@ namespace sheet {
 class SheetError;
 }
 
+// The parser is only named here, so that a file that runs the commands does not compile it.
+namespace CLI {
+class Option;
+}
+
 namespace cli {
 
 // What every command of sheetpal-cli shares: the working state, the output streams and the
@@ -38,6 +43,11 @@ struct CliContext {
     // Reports any exception that ended a command, as report() does.
     void reportException(const std::exception_ptr& error);
 };
+
+// Marks `option` as one that names files or folders: each value given takes the form
+// sheet::nativePath() gives, so that every message and every command suggested names the path
+// as the platform writes paths, however it was typed. Every path option is made through it.
+CLI::Option* pathOption(CLI::Option* option);
 
 // Runs sheetpal-cli on `args` (without the program name) and returns its exit status.
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

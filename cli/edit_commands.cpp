@@ -58,7 +58,8 @@ void defineEdit(CLI::App& command, CliContext& context, const EditCommand& edit)
     // The options live as long as the callback, which reads them.
     auto options = std::make_shared<EditOptions>();
     edit.addArguments(command, *options);
-    command.add_option("SHEET", options->sheets, "sheet files, edited together")->required();
+    pathOption(command.add_option("SHEET", options->sheets, "sheet files, edited together"))
+        ->required();
     command.callback(
         [&context, &edit, options] { context.editSheets(options->sheets, edit.edit(*options)); });
 }

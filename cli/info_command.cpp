@@ -82,7 +82,7 @@ void defineInfo(CLI::App& info, CliContext& context) {
     auto sheets = std::make_shared<std::vector<std::string>>();
     auto entries = std::make_shared<bool>(false);
     auto json = std::make_shared<bool>(false);
-    info.add_option("SHEET", *sheets, "files to look at (read only)")->required();
+    pathOption(info.add_option("SHEET", *sheets, "files to look at (read only)"))->required();
     info.add_flag("--entries", *entries, "also the pixel count of every colour-table entry");
     info.add_flag("--json", *json, "one JSON object per file, counts included, for scripts");
     info.callback([&context, sheets, entries, json] {

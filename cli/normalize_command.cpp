@@ -42,11 +42,12 @@ void normalizeFiles(CliContext& context, const NormalizeOptions& options) {
 
 void defineNormalize(CLI::App& normalize, CliContext& context) {
     auto options = std::make_shared<NormalizeOptions>();
-    normalize.add_option("FILE", options->files, "256 x 488 bitmaps, rewritten in place")
+    pathOption(
+        normalize.add_option("FILE", options->files, "256 x 488 bitmaps, rewritten in place"))
         ->required();
-    normalize.add_option("--like", options->like,
-                         "the sheet the files were exported from: each pixel takes the entry of "
-                         "its colour there (needed for truecolour)");
+    pathOption(normalize.add_option("--like", options->like,
+                                    "the sheet the files were exported from: each pixel takes the "
+                                    "entry of its colour there (needed for truecolour)"));
     normalize.callback([&context, options] {
         try {
             normalizeFiles(context, *options);

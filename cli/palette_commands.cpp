@@ -27,11 +27,11 @@ struct PaletteFileOptions {
 
 // SHEET N FILE, the arguments that both commands take.
 void addArguments(CLI::App& command, PaletteFileOptions& options, const std::string& help) {
-    command.add_option("SHEET", options.sheet, "the sheet file")->required();
+    pathOption(command.add_option("SHEET", options.sheet, "the sheet file"))->required();
     command.add_option("N", options.palette, "palette number, 1-16")
         ->required()
         ->check(wholeNumberIn(1, sheet::kPaletteCount));
-    command.add_option("FILE", options.file, help)->required();
+    pathOption(command.add_option("FILE", options.file, help))->required();
 }
 
 // "the palette file to write: .pal (JASC-PAL), ..." from the one list of formats.

@@ -29,10 +29,9 @@ void setWorkFolder(CliContext& context, const std::string& given) {
 }
 
 void addWorkFolderOption(CLI::App& command, ReleaseOptions& options) {
-    command
-        .add_option("--work-folder", options.workFolder,
-                    "the folder that holds the batch folders and files (default: the current "
-                    "folder)")
+    pathOption(command.add_option("--work-folder", options.workFolder,
+                                  "the folder that holds the batch folders and files (default: "
+                                  "the current folder)"))
         ->check(CLI::ExistingDirectory);
 }
 
@@ -143,8 +142,9 @@ void defineRelease(CLI::App& command, CliContext& context) {
 void defineDemo(CLI::App& command, CliContext& context) {
     auto options = std::make_shared<ReleaseOptions>();
     addWorkFolderOption(command, *options);
-    command.add_option("--from", options->from,
-                       "read this sheet first, so that the demo carries its header and colours");
+    pathOption(command.add_option(
+        "--from", options->from,
+        "read this sheet first, so that the demo carries its header and colours"));
     command.callback([&context, options] { runDemo(context, *options); });
 }
 

@@ -202,7 +202,8 @@ void runVariants(CliContext& context, const VariantsOptions& options) {
 
 void defineVariants(CLI::App& command, CliContext& context) {
     auto options = std::make_shared<VariantsOptions>();
-    command.add_option("SHEET", options->sheets, "sheets to look at (read only)")->required();
+    pathOption(command.add_option("SHEET", options->sheets, "sheets to look at (read only)"))
+        ->required();
     command
         .add_option("--vision", options->vision,
                     "the vision to compare under: normal, protanopia, deuteranopia, tritanopia "

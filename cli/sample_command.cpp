@@ -12,7 +12,7 @@ namespace cli {
 
 void defineSample(CLI::App& sample, CliContext& context) {
     auto out = std::make_shared<std::string>();
-    sample.add_option("OUT", *out, "the file to write")->required();
+    pathOption(sample.add_option("OUT", *out, "the file to write"))->required();
     sample.callback([&context, out] {
         context.forEachSheet({*out}, [&](const std::string& path) {
             const auto bytes = sheet::makeSampleSheet();

@@ -263,7 +263,8 @@ void defineSpread(CLI::App& command, CliContext& context) {
     command.add_option("--seed", options->seed, "the search's seed (default 1)");
     command.add_flag("--dry-run", options->dryRun, "print what would be written, write nothing");
     command.add_flag("--json", options->json, "one JSON object per sheet, for scripts");
-    command.add_option("SHEET", options->sheets, "sheets to spread, each on its own")->required();
+    pathOption(command.add_option("SHEET", options->sheets, "sheets to spread, each on its own"))
+        ->required();
     command.footer(
         "Distances are the pixel-weighted mean OKLab distance of colours 1-15, taken on each "
         "vision's simulation (Machado 2009, full severity) before any limit to 0-1; two palettes "

@@ -87,7 +87,7 @@ CLI::Option* addColour(CLI::App& command, const char* name, int& value, const ch
 }
 
 void addSheets(CLI::App& command, std::vector<std::string>& sheets) {
-    command.add_option("SHEET", sheets, "sheet files, edited together")->required();
+    pathOption(command.add_option("SHEET", sheets, "sheet files, edited together"))->required();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QProgressDialog>
@@ -140,6 +141,50 @@ TEST_F(BoardReleaseRunTest, AQuickExportOpensNoProgressWindow) {
     if (elapsed < 1000) {
         EXPECT_FALSE(opened) << "the progress window opened for " << elapsed << " ms";
     }
+}
+
+// The dry run names a missing release folder, and the command that makes it, as the platform
+// writes paths, though the folder dialog gives the work folder with forward slashes as Qt does.
+TEST_F(BoardReleaseRunTest, TheDryRunNamesAMissingReleaseFolderAsThePlatformWritesIt) {
+    TempFolder work;
+    makeFolder(work.file("raw demo"));
+    makeFolder(work.file("raw"));
+    writeBytes(work.file("raw demo/hero.bmp"), makeSheet());
+    writeBytes(work.file("raw/hero.bmp"), makeSheetWithOldBlock());
+    loadSheet(makeSheet(), "hero.bmp");
+    QList<ui::PlanLine> shown;
+    ui::BoardRelease::Dialogs dialogs;
+    // With forward slashes, as Qt's folder dialog gives every path.
+    dialogs.chooseFolder = [&](QWidget*, const QString&) {
+        return std::optional(QDir::fromNativeSeparators(QString::fromStdString(work.path())));
+    };
+    dialogs.confirm = [&](QWidget*, const QString&, const QList<ui::PlanLine>& lines, bool) {
+        shown = lines;
+        return false;
+    };
+    dialogs.report = [this](QWidget*, const QString& summary) { m_summary = summary; };
+    board().release().setDialogs(dialogs);
+    board().release().run();
+
+    const std::string release = shownPath(work.path() + "/release/");
+#ifdef _WIN32
+    const std::string makeFolders = "mkdir ";
+#else
+    const std::string makeFolders = "mkdir -p ";
+#endif
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.front().refused);
+    EXPECT_EQ(shown.front().text.toStdString(),
+              "refused: " + release +
+                  ": the release folder is missing; the export writes into it and does not "
+                  "create it (there is no folder " +
+                  release + "; " + makeFolders + release + " makes it)");
+#ifdef _WIN32
+    for (const ui::PlanLine& line : shown) {
+        EXPECT_FALSE(line.text.contains(QLatin1Char('/'))) << line.text.toStdString();
+    }
+#endif
+    EXPECT_TRUE(m_summary.isEmpty()) << m_summary.toStdString();
 }
 
 TEST_F(BoardReleaseRunTest, TheDryRunWrapsALongRefusalAndMarksRefusalsApart) {

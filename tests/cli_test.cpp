@@ -282,7 +282,9 @@ TEST_F(Cli, AnUnknownOrMissingCommandIsNamedAndTheCommandsAreListed) {
 TEST_F(Cli, EveryCommandTakesAPathThatStartsWithASlash) {
     // Below the current folder, so that on Windows the path is on the current drive.
     const fixture::TempFolder here(fixture::currentFolder());
-    const std::string folder = fixture::rootedPath(here.path());
+    // With forward slashes, so that every path starts with '/' on Windows too.
+    std::string folder = fixture::rootedPath(here.path());
+    std::replace(folder.begin(), folder.end(), '\\', '/');
     const auto at = [&](const std::string& name) { return folder + "/" + name; };
     const auto fresh = [&] { here.write("hero.bmp", fixture::makeSheet()); };
     for (const char* sub : {"raw demo", "raw", "release"}) {
@@ -318,7 +320,8 @@ TEST_F(Cli, EveryCommandTakesAPathThatStartsWithASlash) {
           {"release", "--dry-run", "--work-folder", folder}}) {
         const CliRun run = cli(line);
         EXPECT_EQ(run.err, "") << line.front();
-        EXPECT_NE(run.out.find(folder + "/"), std::string::npos) << line.front() << ": " << run.out;
+        EXPECT_NE(run.out.find(fixture::shownPath(folder + "/")), std::string::npos)
+            << line.front() << ": " << run.out;
     }
     EXPECT_EQ(fixture::readBytes(here.file("new.bmp")).size(), 126006u);
     EXPECT_TRUE(fixture::fileExists(here.file("demosprite.bmp")));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QSettings>
 #include <QString>
 #include <QTest>
@@ -113,7 +114,9 @@ TEST_F(EditorSettingsTest, TheWindowStartsAsItWasLeft) {
     sheet::WorkingState state;
     ui::TForm1 again(state);
     EXPECT_TRUE(box(again)->isChecked());
-    EXPECT_EQ(featureOf<ui::RememberedState>(again).recentSheets(), QStringList{hero});
+    // Remembered in Qt's form, with forward slashes, as the settings held it before.
+    EXPECT_EQ(featureOf<ui::RememberedState>(again).recentSheets(),
+              QStringList{QDir::fromNativeSeparators(hero)});
     EXPECT_EQ(again.pos(), place);
     // Unticked, it starts unticked.
     box(again)->setChecked(false);

@@ -248,7 +248,7 @@ const std::vector<Command>& commands() {
 bool checkNothingLost(const Command& command, const std::string& root, const Tree& before,
                       const Tree& after, const std::string& message, const std::string& reason) {
     EXPECT_FALSE(message.empty()) << "the failure went unreported";
-    EXPECT_EQ(message.rfind(root + "/", 0), 0u) << "names no file: " << message;
+    EXPECT_EQ(message.rfind(fixture::shownPath(root + "/"), 0), 0u) << "names no file: " << message;
     EXPECT_NE(message.find(reason), std::string::npos) << message;
 
     // A folder flush fails only after the rename has put the whole new file in place.

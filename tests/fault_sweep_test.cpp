@@ -38,11 +38,11 @@ protected:
         fs::create_directories(m_root);
         fault::makeWorkFolder(m_root);
         state.WorkFolder = m_root;
-        state.SheetPath = m_root + "/sheet.bmp";
+        state.SheetPath = m_folder.file("work/sheet.bmp");
     }
 
     fixture::TempFolder m_folder;
-    std::string m_root = m_folder.path() + "/work";
+    std::string m_root = m_folder.file("work");
 };
 
 TEST_P(FaultSweep, EveryFailingStepLosesNothing) {

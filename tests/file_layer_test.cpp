@@ -28,12 +28,25 @@ mode_t modeOf(const std::string& path) {
 #endif
 
 TEST(JoinPath, PutsExactlyOneSeparatorBetween) {
-    EXPECT_EQ(sheet::joinPath("/home/mod", "raw demo/"), "/home/mod/raw demo/");
-    EXPECT_EQ(sheet::joinPath("/", "raw/"), "/raw/");
-    EXPECT_EQ(sheet::joinPath("/home/mod/", "/release/x.bmp"), "/home/mod/release/x.bmp");
+    using fixture::shownPath;
+    EXPECT_EQ(sheet::joinPath("/home/mod", "raw demo/"), shownPath("/home/mod/raw demo/"));
+    EXPECT_EQ(sheet::joinPath("/", "raw/"), shownPath("/raw/"));
+    EXPECT_EQ(sheet::joinPath("/home/mod/", "/release/x.bmp"),
+              shownPath("/home/mod/release/x.bmp"));
     EXPECT_EQ(sheet::baseName("/a/b/hero.bmp"), "hero.bmp");
     EXPECT_EQ(sheet::baseName("hero.bmp"), "hero.bmp");
 }
+
+#ifndef _WIN32
+// Off Windows a backslash is a character of a name like any other: a path is shown, and joined,
+// as it was given.
+TEST(NativePath, LeavesAPathAsGivenOffWindows) {
+    EXPECT_EQ(sheet::nativePath("/home/me/mod/release/hero_P8.bmp"),
+              "/home/me/mod/release/hero_P8.bmp");
+    EXPECT_EQ(sheet::nativePath("raw demo/a\\b.bmp"), "raw demo/a\\b.bmp");
+    EXPECT_EQ(sheet::joinPath("/home/me/a\\b", "release/x.bmp"), "/home/me/a\\b/release/x.bmp");
+}
+#endif
 
 class FileLayer : public testing::Test {
 protected:

@@ -146,7 +146,8 @@ TEST_F(MainWindow, TabOrderFollowsTheDesign) {
 }
 
 TEST_F(MainWindow, StartsEmptyBlackAndWhiteWithWorkFolderSet) {
-    EXPECT_EQ(m_state.WorkFolder, std::filesystem::current_path().generic_string());
+    EXPECT_EQ(m_state.WorkFolder,
+              fixture::shownPath(std::filesystem::current_path().generic_string()));
     EXPECT_TRUE(m_state.SheetPath.empty());
     EXPECT_TRUE(m_messages.isEmpty());
 
@@ -198,7 +199,7 @@ TEST_F(MainWindow, SmallPictureSitsTopLeftOnBlack) {
 }
 
 TEST_F(MainWindow, AFirstLoadStartsInDocumentsThenInTheLastFolderUsedAndMovesTheCurrentFolder) {
-    const std::string atStart = QDir::currentPath().toStdString();
+    const std::string atStart = fixture::shownPath(QDir::currentPath().toStdString());
     // Started as the Start menu starts it, in the program's own folder.
     const std::string program = m_folder.file("Sheetpal");
     for (const char* inside : {"LICENSES", "platforms", "styles"}) {
@@ -402,7 +403,7 @@ TEST_P(SheetPlaces, ASheetThereIsLoadedShownAndEdited) {
         folder += "/a folder with a long name of forty chars";
         fixture::makeFolder(folder);
     }
-    const std::string path = folder + "/" + GetParam().fileName;
+    const std::string path = fixture::shownPath(folder + "/" + GetParam().fileName);
     const Bytes before = fixture::makeSheet();
     // Through the file layer, which reaches past MAX_PATH where the standard streams do not.
     sheet::FileLayer files;

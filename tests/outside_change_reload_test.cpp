@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QString>
 #include <QTest>
@@ -94,7 +95,8 @@ TEST_F(OutsideChangeReloadTest, AFailedLoadKeepsTheSheetItsHistoryAndItsWatch) {
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_EQ(m_state.SheetPath, first);
     EXPECT_TRUE(feature<ui::UndoActions>().history().canUndo());
-    EXPECT_EQ(feature<ui::OutsideChangeReload>().watchedPath(), QString::fromStdString(first));
+    EXPECT_EQ(feature<ui::OutsideChangeReload>().watchedPath(),
+              QDir::fromNativeSeparators(QString::fromStdString(first)));
     EXPECT_EQ(m_form->document().bytes(), firstEdited);
     EXPECT_TRUE(shows(firstEdited));
 

@@ -48,7 +48,8 @@ TEST_F(ReleaseButtons, StandardReportsAMissingReleaseFolder) {
     m_form->runHandler([this] { m_form->buildDefaultDemos(); });
 
     ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages[0].contains(QString::fromStdString(work.path() + "/release")))
+    EXPECT_TRUE(m_messages[0].contains(
+        QString::fromStdString(fixture::shownPath(work.path() + "/release"))))
         << m_messages[0].toStdString();
     EXPECT_EQ(work.entries(""), (std::vector<std::string>{"raw", "raw demo"}));
 }

@@ -129,7 +129,7 @@ TEST(ReleaseCli, DryRunListsEveryRefusal) {
     fixture::writeBytes(folder.raw("b.bmp"), sheetUsing(1, 9));
     const CliRun run = cli({"release", "--dry-run", "--work-folder", folder.path()});
     EXPECT_EQ(run.status, 1);
-    const std::string release = folder.path() + "/release/";
+    const std::string release = fixture::shownPath(folder.path() + "/release/");
     const std::string expected = "refused: " + release +
                                  ": the release folder is missing; the export writes into it and "
                                  "does not create it (there is no folder " +

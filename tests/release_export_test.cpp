@@ -140,7 +140,8 @@ TEST_P(ExportCases, WritesTheFilesInOrderAndStopsAtAFailure) {
             sheet::BuildRelease(state, folder.demoFolder(), note);
             ADD_FAILURE() << "the export did not fail";
         } catch (const sheet::SheetError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(fixture::shownPath(c.error)), std::string::npos)
+                << e.what();
         }
     }
     EXPECT_EQ(written, c.written);
@@ -170,7 +171,7 @@ TEST_P(ExportCases, PlanForeseesTheExportAndWritesNothing) {
     EXPECT_EQ(plan.refused(), !c.error.empty());
     if (plan.refused()) {
         const std::string& refusal = plan.steps[plan.outputsBeforeRefusal()].refusal;
-        EXPECT_NE(refusal.find(c.error), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find(fixture::shownPath(c.error)), std::string::npos) << refusal;
     }
     EXPECT_TRUE(folder.entries("release").empty());
     EXPECT_EQ(folder.entries("raw demo"), demoBefore);
@@ -372,7 +373,8 @@ TEST(Release, MissingReleaseFolderIsReportedBeforeAnyRead) {
         runExport(state, folder);
         ADD_FAILURE() << "the export did not fail";
     } catch (const sheet::SheetError& e) {
-        EXPECT_NE(std::string(e.what()).find(folder.path() + "/release"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find(fixture::shownPath(folder.path() + "/release")),
+                  std::string::npos)
             << e.what();
     }
     EXPECT_FALSE(state.AnyFileRead);
@@ -568,7 +570,7 @@ TEST(ReleasePlan, ListsEveryRefusalInTheExportsOrder) {
         std::size_t size;
     };
     const std::vector<Expected> expected = {
-        {folder.path() + "/release/", true, 0},
+        {fixture::shownPath(folder.path() + "/release/"), true, 0},
         {folder.release("a_S1.bmp"), false, kSheetSize},
         {folder.release("a_S3.bmp"), false, kSheetSize},
         {folder.raw("a.bmp"), true, 0},

@@ -95,7 +95,7 @@ TEST_F(VariantsCli, JsonHasEveryPairOfEveryVisionAsked) {
     const std::string pair = "{\"kind\":\"";
     EXPECT_EQ(
         run.out,
-        "{\"file\":\"" + path +
+        "{\"file\":\"" + fixture::jsonEscaped(path) +
             "\",\"sheet\":true,\"sprite_variants\":[1,2,3],\"portrait_variants\":[1,2],"
             "\"portrait_band_new_layout\":false,\"pairs\":[" +
             pair +
@@ -135,7 +135,10 @@ TEST_F(VariantsCli, AFileThatIsNoSheetFailsTheRunAndTheRestAreRead) {
 
     const CliRun json = cli({"variants", "--json", bad});
     EXPECT_EQ(json.status, 1);
-    EXPECT_EQ(json.out.rfind("{\"file\":\"" + bad + "\",\"sheet\":false,\"problem\":\"", 0), 0u)
+    EXPECT_EQ(
+        json.out.rfind(
+            "{\"file\":\"" + fixture::jsonEscaped(bad) + "\",\"sheet\":false,\"problem\":\"", 0),
+        0u)
         << json.out;
     EXPECT_EQ(cli({"variants", m_folder.file("missing.bmp")}).status, 1);
 }

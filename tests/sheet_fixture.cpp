@@ -57,10 +57,10 @@ TempFolder::TempFolder(const std::string& parent) {
     for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
         const fs::path candidate =
             base / ("sheetpal-test-" + std::to_string(random()) + "-" + std::to_string(serial++));
-        // With forward slashes, as Qt gives paths back.
+        // With backslashes, as the system writes paths and as the program shows them.
         if (fs::create_directory(candidate)) {
             const std::u8string generic = candidate.generic_u8string();
-            m_path.assign(generic.begin(), generic.end());
+            m_path = shownPath(std::string(generic.begin(), generic.end()));
         }
     }
     if (m_path.empty()) {
@@ -298,6 +298,28 @@ bool fileExists(const std::string& path) {
 std::string currentFolder() {
     const std::u8string text = fs::current_path().generic_u8string();
     return std::string(text.begin(), text.end());
+}
+
+std::string shownPath(std::string path) {
+#ifdef _WIN32
+    for (char& c : path) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+#endif
+    return path;
+}
+
+std::string jsonEscaped(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '\\' || c == '"') {
+            escaped += '\\';
+        }
+        escaped += c;
+    }
+    return escaped;
 }
 
 std::string rootedPath(const std::string& path) {

@@ -16,8 +16,14 @@ using Bytes = std::vector<std::uint8_t>;
 // The message of the SheetError that `step` throws, or "no error".
 std::string messageOf(const std::function<void()>& step);
 
+// `path` as the program shows it to a person on this platform, worked out here on its own: on
+// Windows with every '/' a backslash, elsewhere exactly as given.
+std::string shownPath(std::string path);
+// `text` as it stands between the quotes of a JSON string: each backslash and quote escaped.
+std::string jsonEscaped(const std::string& text);
+
 // A fresh folder under the system's temporary folder (or under `parent`), removed with
-// everything in it at the end.
+// everything in it at the end. On Windows its path has backslashes, as the system writes paths.
 class TempFolder {
 public:
     explicit TempFolder(const std::string& parent = "");
@@ -26,7 +32,9 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::string& path() const { return m_path; }
-    std::string file(const std::string& name) const { return m_path + "/" + name; }
+    // The file or folder `name` (which may have folders of its own, written with '/') in the
+    // folder, in the form shownPath() gives.
+    std::string file(const std::string& name) const { return shownPath(m_path + "/" + name); }
     // Writes `bytes` to `name` in the folder and returns the file's path.
     std::string write(const std::string& name, const Bytes& bytes) const;
     // Names of the entries in the folder (or in `sub` below it), sorted.

@@ -51,7 +51,7 @@ TEST_F(SpreadCli, DryRunWritesNothingAndJsonGivesEveryPalette) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(fixture::readBytes(path), sample);
     const std::string& j = run.out;
-    EXPECT_EQ(j.rfind("{\"file\":\"" + path +
+    EXPECT_EQ(j.rfind("{\"file\":\"" + fixture::jsonEscaped(path) +
                           "\",\"kind\":\"sprite\",\"from\":1,\"into\":[2,4],"
                           "\"kept_colours\":[0],",
                       0),

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "cli/cli_context.h"
 #include "sheet/files/file_layer.h"
 #include "sheet/sheet_error.h"
+#include "tests/cli_run.h"
 #include "tests/sheet_fixture.h"
 
 namespace {
@@ -240,18 +242,117 @@ TEST(WindowsCommandLine, AWildcardIsExpandedToTheMatchingSheets) {
     EXPECT_EQ(fixture::readBytes(other), sheet);
 }
 
-// A folder path of more than MAX_PATH (260) characters, reached through the \\?\ form.
-// A folder typed with backslashes keeps to them when the release's folders and files are added
-// to it; a folder with forward slashes, as Qt and the current folder give them, keeps to those.
-TEST(WindowsPaths, AJoinedPathKeepsToTheFoldersSeparators) {
+// A joined path has backslashes only, whatever the folder and the relative part were written
+// with: the release's folders and files are shown as Windows writes paths.
+TEST(WindowsPaths, AJoinedPathHasBackslashesOnly) {
     EXPECT_EQ(sheet::joinPath("C:\\Users\\me\\Documents\\mod", "release/hero_P8.bmp"),
               "C:\\Users\\me\\Documents\\mod\\release\\hero_P8.bmp");
     EXPECT_EQ(sheet::joinPath("C:\\mod\\", "raw demo/"), "C:\\mod\\raw demo\\");
     EXPECT_EQ(sheet::joinPath("C:/Users/me/mod", "release/hero_P8.bmp"),
-              "C:/Users/me/mod/release/hero_P8.bmp");
-    EXPECT_EQ(sheet::joinPath("C:", "raw/"), "C:/raw/");
+              "C:\\Users\\me\\mod\\release\\hero_P8.bmp");
+    EXPECT_EQ(sheet::joinPath("C:/Users\\me/mod/", "/raw demo/"), "C:\\Users\\me\\mod\\raw demo\\");
+    EXPECT_EQ(sheet::joinPath("C:", "raw/"), "C:\\raw\\");
+    EXPECT_EQ(sheet::joinPath("", "raw demo/hero.bmp"), "raw demo\\hero.bmp");
+    EXPECT_EQ(sheet::nativePath("C:/Users/me\\Documents/mod/release/hero_P8.bmp"),
+              "C:\\Users\\me\\Documents\\mod\\release\\hero_P8.bmp");
+    EXPECT_EQ(sheet::nativePath("//server/share/hero.bmp"), "\\\\server\\share\\hero.bmp");
 }
 
+// The current folder is given as the system writes it.
+TEST(WindowsPaths, TheCurrentFolderHasBackslashesOnly) {
+    const std::string current = sheet::FileLayer().currentFolder();
+    EXPECT_EQ(current.find('/'), std::string::npos) << current;
+    EXPECT_EQ(current, fixture::shownPath(fixture::currentFolder()));
+}
+
+// How a folder was typed on the command line: as a Windows user types it, or with forward
+// slashes, as a script or another program may pass it.
+struct TypedFolder {
+    const char* name;
+    bool backslashes;
+};
+
+void PrintTo(const TypedFolder& typed, std::ostream* os) {
+    *os << typed.name;
+}
+
+const TypedFolder kTypedFolders[] = {{"Backslashes", true}, {"ForwardSlashes", false}};
+
+// A work folder with a sample sheet as both the demo and the raw sheet, named as the test types
+// it and as the program must show it, the latter worked out here.
+class TypedPathCli : public testing::TestWithParam<TypedFolder> {
+protected:
+    void SetUp() override {
+        fixture::makeFolder(m_folder.file("raw demo"));
+        fixture::makeFolder(m_folder.file("raw"));
+        ASSERT_EQ(runCli({"sample", m_folder.file("raw demo/hero.bmp")}), 0);
+        ASSERT_EQ(runCli({"sample", m_folder.file("raw/hero.bmp")}), 0);
+    }
+
+    // `relative` under the work folder as the test types it.
+    std::string typed(const std::string& relative = "") const {
+        std::string path = relative.empty() ? m_folder.path() : m_folder.file(relative);
+        if (!GetParam().backslashes) {
+            std::replace(path.begin(), path.end(), '\\', '/');
+        }
+        return path;
+    }
+
+    // The work folder as it is shown, with backslashes only.
+    std::string shown() const { return fixture::shownPath(m_folder.path()); }
+
+    fixture::TempFolder m_folder;
+};
+
+std::string typedFolderName(const testing::TestParamInfo<TypedFolder>& info) {
+    return info.param.name;
+}
+
+// The release's files are listed with backslashes throughout, however the folder was typed.
+TEST_P(TypedPathCli, ReleaseListsItsFilesWithBackslashesOnly) {
+    fixture::makeFolder(m_folder.file("release"));
+    const fixture::CliRun run = fixture::cli({"release", "--work-folder", typed()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string expected;
+    for (const char* kind : {"S", "P"}) {
+        for (int n = 1; n <= 8; ++n) {
+            expected += shown() + "\\release\\hero_" + kind + std::to_string(n) + ".bmp\n";
+        }
+    }
+    EXPECT_EQ(run.out, expected + "16 files written\n");
+    EXPECT_EQ(run.out.find('/'), std::string::npos) << run.out;
+}
+
+// A missing release folder is named with backslashes, and so is the command that makes it.
+TEST_P(TypedPathCli, AMissingReleaseFolderIsNamedWithBackslashes) {
+    const fixture::CliRun run = fixture::cli({"release", "--work-folder", typed()});
+    EXPECT_EQ(run.status, 1);
+    const std::string release = shown() + "\\release\\";
+    EXPECT_EQ(run.err, "sheetpal-cli: " + release +
+                           ": the release folder is missing; the export writes into it and does "
+                           "not create it (there is no folder " +
+                           release + "; mkdir " + release + " makes it)\n");
+    EXPECT_EQ(run.out, "0 files written\n");
+}
+
+// The palette export's confirmation and a refusal of a missing sheet name both files with
+// backslashes.
+TEST_P(TypedPathCli, PaletteExportAndARefusalNameTheirFilesWithBackslashes) {
+    const fixture::CliRun run =
+        fixture::cli({"export-palette", typed("raw/hero.bmp"), "2", typed("hero 2.pal")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, shown() + "\\raw\\hero.bmp: palette 2 written to " + shown() +
+                           "\\hero 2.pal (JASC-PAL)\n");
+    const fixture::CliRun missing = fixture::cli({"palettes", "3", typed("raw/gone.bmp")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err.rfind("sheetpal-cli: " + shown() + "\\raw\\gone.bmp: ", 0), 0u)
+        << missing.err;
+    EXPECT_EQ(missing.err.find('/'), std::string::npos) << missing.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, TypedPathCli, testing::ValuesIn(kTypedFolders), typedFolderName);
+
+// A folder path of more than MAX_PATH (260) characters, reached through the \\?\ form.
 TEST(WindowsLongPath, ASheetInAFolderPastMaxPathIsReadWrittenAndEdited) {
     fixture::TempFolder folder;
     std::string deep = folder.path();

@@ -91,29 +91,25 @@ std::string shellArgument(const std::string& path) {
 #endif
 }
 
+std::string nativePath(std::string path) {
+#ifdef _WIN32
+    std::replace(path.begin(), path.end(), '/', '\\');
+#endif
+    return path;
+}
+
 std::string joinPath(const std::string& folder, const std::string& relative) {
     if (folder.empty()) {
-        return relative;
+        return nativePath(relative);
     }
     std::string rel = relative;
     while (!rel.empty() && isSeparator(rel.front())) {
         rel.erase(rel.begin());
     }
-#ifdef _WIN32
-    // A folder written with backslashes alone, as a Windows user types one, keeps to them, so
-    // that no path in a message mixes the two.
-    const bool backslashes =
-        folder.find('\\') != std::string::npos && folder.find('/') == std::string::npos;
-#else
-    const bool backslashes = false;
-#endif
-    if (backslashes) {
-        std::replace(rel.begin(), rel.end(), '/', '\\');
-    }
     if (isSeparator(folder.back())) {
-        return folder + rel;
+        return nativePath(folder + rel);
     }
-    return folder + (backslashes ? "\\" : "/") + rel;
+    return nativePath(folder + "/" + rel);
 }
 
 std::string baseName(const std::string& path) {

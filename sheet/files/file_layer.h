@@ -185,7 +185,7 @@ public:
     // Whether `path` names an existing folder.
     bool isFolder(const std::string& path) const;
 
-    // The process's current folder.
+    // The process's current folder, in the form nativePath() gives.
     std::string currentFolder() const;
 
     // Makes the k-th step from now (1-based) fail with system error `error`; 0 turns it off.
@@ -287,8 +287,15 @@ inline bool isSeparator(char c) {
 // character a shell treats specially, else quoted.
 std::string shellArgument(const std::string& path);
 
-// Joins a folder and a relative part with exactly one separator between them. On Windows a
-// folder written with backslashes only gets the relative part with backslashes too.
+// `path` as a person reads and types it on this platform: on Windows every '/' a '\\', as the
+// system writes paths there; elsewhere unchanged. Paths take this form where they enter the
+// program (the command line's path arguments, the window's file names, the current folder), and
+// joinPath() keeps it, so that every message names a path in one style. Only what is shown
+// changes: the system's calls take either separator on Windows.
+std::string nativePath(std::string path);
+
+// Joins a folder and a relative part with exactly one separator between them, in the form
+// nativePath() gives, whatever separators the two were written with.
 std::string joinPath(const std::string& folder, const std::string& relative);
 
 // The last component of a path.

@@ -426,10 +426,8 @@ std::string FileLayer::currentFolder() const {
         fail(".", "cannot find the current folder", lastError());
     }
     buffer.resize(length);
-    // With forward slashes, as joinPath() adds them and as Qt gives paths back.
-    std::string folder = withoutLongPrefix(buffer);
-    std::replace(folder.begin(), folder.end(), '\\', '/');
-    return folder;
+    // With backslashes, as the system gives it and as joinPath() keeps it.
+    return withoutLongPrefix(buffer);
 }
 
 }  // namespace sheet

@@ -1,7 +1,6 @@
 #include "ui/board/board_release.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -52,7 +51,7 @@ QList<PlanLine> planLines(const sheet::ReleasePlan& plan) {
     for (const sheet::ReleaseStep& step : plan.steps) {
         const bool refused = !step.refusal.empty();
         lines.append({refused ? QObject::tr("refused: %1").arg(QString::fromStdString(step.refusal))
-                              : QDir::toNativeSeparators(QString::fromStdString(step.path)),
+                              : QString::fromStdString(step.path),
                       refused});
     }
     return lines;
@@ -106,14 +105,12 @@ void BoardRelease::run() {
         return;
     }
     m_folders.useWorkFolder(*chosen);
-    state.WorkFolder = QDir::fromNativeSeparators(*chosen).toStdString();
+    state.WorkFolder = toNativePath(*chosen);
     const std::string demoFolder = sheet::joinPath(state.WorkFolder, sheet::kRawDemoFolder);
     const sheet::ReleasePlan plan = sheet::PlanRelease(state, demoFolder);
     const std::size_t count = plan.outputsBeforeRefusal();
-    if (!m_dialogs.confirm(
-            &m_parent,
-            planHeading(plan, QDir::toNativeSeparators(QString::fromStdString(demoFolder))),
-            planLines(plan), count > 0)) {
+    if (!m_dialogs.confirm(&m_parent, planHeading(plan, QString::fromStdString(demoFolder)),
+                           planLines(plan), count > 0)) {
         return;
     }
 
@@ -152,8 +149,9 @@ void BoardRelease::run() {
                                 " written before the export stopped.");
     }
     progress.reset();
-    const QString releaseFolder = QDir::toNativeSeparators(
-        QString::fromStdString(sheet::joinPath(state.WorkFolder, sheet::kReleaseFolder)));
+    // The core's paths are in the form a person reads on this platform already.
+    const QString releaseFolder =
+        QString::fromStdString(sheet::joinPath(state.WorkFolder, sheet::kReleaseFolder));
     m_dialogs.report(&m_parent,
                      cancelled
                          ? QObject::tr("Cancelled: wrote %1 of %2 into %3.")

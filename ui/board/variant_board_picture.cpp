@@ -2,7 +2,6 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -15,6 +14,7 @@
 #include "ui/document/sheet_preview.h"
 #include "ui/editor/busy_cursor.h"
 #include "ui/editor/editor_context.h"
+#include "ui/editor/sheet_access.h"
 #include "ui/editor/start_folder.h"
 
 namespace ui {
@@ -68,7 +68,7 @@ void VariantBoard::savePicture() {
     if (needsAsking(size) && !m_pictureSizeAsker(this, size)) {
         return;
     }
-    const std::string path = QDir::fromNativeSeparators(*chosen).toStdString();
+    const std::string path = toNativePath(*chosen);
     const BusyCursor busy;
     QByteArray png;
     QBuffer buffer(&png);

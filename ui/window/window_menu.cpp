@@ -5,7 +5,6 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
@@ -13,6 +12,7 @@
 #include <QPushButton>
 
 #include "ui/document/loaded_sheet.h"
+#include "ui/editor/sheet_access.h"
 #include "ui/editor/window_action.h"
 #include "ui/window/menu_registry.h"
 #include "ui/window/remembered_state.h"
@@ -111,8 +111,7 @@ void WindowMenu::fillRecentSheets(QMenu& menu) {
     for (const QString& path : sheets) {
         ++number;
         // The first nine are reached by their number; "&&" keeps an ampersand in a name.
-        QString text =
-            QDir::toNativeSeparators(path).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QString text = shownPath(path).replace(QLatin1Char('&'), QStringLiteral("&&"));
         if (number < 10) {
             text = QStringLiteral("&%1 %2").arg(number).arg(text);
         }
@@ -195,13 +194,12 @@ void WindowMenu::openManual() {
     const QString manual = userManualPath(m_programFolder);
     if (manual.isEmpty()) {
         showHelp(tr("Sheetpal's manual, %1, is not beside the program in %2.")
-                     .arg(QString::fromLatin1(kUserManualName),
-                          QDir::toNativeSeparators(m_programFolder)));
+                     .arg(QString::fromLatin1(kUserManualName), shownPath(m_programFolder)));
         return;
     }
     if (!m_manualOpener || !m_manualOpener(QUrl::fromLocalFile(manual))) {
         showHelp(tr("No program opened Sheetpal's manual, %1: open it in a web browser.")
-                     .arg(QDir::toNativeSeparators(manual)));
+                     .arg(shownPath(manual)));
     }
 }
 
