@@ -123,7 +123,9 @@ class WindowScrollOnSmallScreen : public WindowTest,
 TEST_P(WindowScrollOnSmallScreen, FitsTheFreeAreaWithItsCornerOnItAndReachesEveryControl) {
     const QRect free = GetParam().screen;
     const QRect designed(m_form->pos(), kDesignedClient + kFrameMargins);
-    QScrollArea* area = ui::scrollWhenLarger(*m_form, designed, free);
+    // The window may already scroll, on a test screen smaller than it.
+    QScrollArea* area =
+        ui::scrollWhenLarger(*m_form, m_form->findChild<QScrollArea*>(), designed, free);
     ASSERT_NE(area, nullptr);
     const QSize expected = kDesignedClient.boundedTo(free.size() - kFrameMargins);
     EXPECT_EQ(m_form->size(), expected);
@@ -133,7 +135,7 @@ TEST_P(WindowScrollOnSmallScreen, FitsTheFreeAreaWithItsCornerOnItAndReachesEver
 
     // Fitted again to a larger free area, it grows back, up to its designed size, and no more.
     const QRect large(free.topLeft(), QSize(2000, 2000));
-    EXPECT_EQ(ui::scrollWhenLarger(*m_form, designed, large), area);
+    EXPECT_EQ(ui::scrollWhenLarger(*m_form, area, designed, large), area);
     EXPECT_EQ(m_form->size(), kDesignedClient);
 }
 
@@ -152,7 +154,7 @@ TEST_F(WindowScroll, AWindowThatFitsIsLeftAsDesigned) {
     }
     const QRect designed(m_form->pos(), kDesignedClient + kFrameMargins);
     // Exactly the frame's size: still fits.
-    EXPECT_EQ(ui::scrollWhenLarger(*m_form, designed, designed), nullptr);
+    EXPECT_EQ(ui::scrollWhenLarger(*m_form, nullptr, designed, designed), nullptr);
     EXPECT_EQ(m_form->size(), kDesignedClient);
     EXPECT_EQ(m_form->pos(), designed.topLeft());
     EXPECT_EQ(m_form->findChild<QScrollArea*>(), nullptr);

@@ -18,9 +18,21 @@ bool boxOpenOver(const QWidget& window) {
     if (QApplication::activeModalWidget() != nullptr) {
         return true;
     }
-    const QList<QDialog*> dialogs = window.findChildren<QDialog*>();
-    return std::any_of(dialogs.begin(), dialogs.end(),
-                       [](const QDialog* dialog) { return dialog->isVisible(); });
+    // A box is a window of its own, so it is found among the application's windows, as one
+    // that `window` owns.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [&window](const QWidget* box) {
+        if (qobject_cast<const QDialog*>(box) == nullptr || !box->isVisible()) {
+            return false;
+        }
+        for (const QWidget* owner = box->parentWidget(); owner != nullptr;
+             owner = owner->parentWidget()) {
+            if (owner == &window) {
+                return true;
+            }
+        }
+        return false;
+    });
 }
 
 bool refuseDropUnderBox(QObject& owner, EditorContext& context, QDropEvent& drop,

@@ -135,7 +135,7 @@ void TForm1::fitOnDesktop() {
     // Where the window now stands, at its designed or its remembered place.
     const QRect frame(pos(), QSize(kOuterWidth, kOuterHeight));
     if (const QScreen* screen = screenUnder(frame.topLeft())) {
-        scrollWhenLarger(*this, frame, screen->availableGeometry());
+        m_scroll = scrollWhenLarger(*this, m_scroll, frame, screen->availableGeometry());
     }
 }
 

@@ -15,6 +15,7 @@
 #include "ui/editor/window_requests.h"
 
 class QPushButton;
+class QScrollArea;
 class QShowEvent;
 
 namespace sheet {
@@ -152,6 +153,8 @@ private:
     std::unique_ptr<WindowNotice> m_notice;
     std::unique_ptr<MenuRegistry> m_menu;
     LoadedSheet* m_document = nullptr;
+    // The scroll area the window's controls went into on a screen too small for it, or nothing.
+    QScrollArea* m_scroll = nullptr;
     std::unique_ptr<SwatchPanels> m_swatches;
     std::unique_ptr<StartFolder> m_startFolder;
     SheetPreview* m_preview = nullptr;

@@ -39,9 +39,9 @@ void moveControls(QWidget& window, QWidget& content, const QWidget& area) {
 
 }  // namespace
 
-QScrollArea* scrollWhenLarger(QWidget& window, const QRect& frame, const QRect& screen) {
-    auto* area = window.findChild<QScrollArea*>(QString::fromLatin1(kScrollName),
-                                                Qt::FindDirectChildrenOnly);
+QScrollArea* scrollWhenLarger(QWidget& window, QScrollArea* scrolled, const QRect& frame,
+                              const QRect& screen) {
+    QScrollArea* area = scrolled;
     const QSize designed = area != nullptr ? area->widget()->size() : window.size();
     const QSize frameMargins = frame.size() - designed;
     if (area == nullptr && frame.width() <= screen.width() && frame.height() <= screen.height()) {
