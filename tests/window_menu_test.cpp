@@ -18,7 +18,7 @@
 
 #include "tests/bmp_fixture.h"
 #include "tests/feature_fixture.h"
-#include "ui/board/board_release.h"
+#include "ui/dialogs/board_release.h"
 #include "ui/board/show_variants.h"
 #include "ui/board/variant_board.h"
 #include "ui/document/loaded_sheet.h"

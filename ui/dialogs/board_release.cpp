@@ -1,4 +1,4 @@
-#include "ui/board/board_release.h"
+#include "ui/dialogs/board_release.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

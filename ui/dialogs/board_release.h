@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "ui/board/release_plan_dialog.h"
+#include "ui/dialogs/release_plan_dialog.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "ui/board/release_plan_dialog.h"
+#include "ui/dialogs/release_plan_dialog.h"
 
 #include <QBrush>
 #include <QColor>
