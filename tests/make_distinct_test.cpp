@@ -27,6 +27,7 @@
 #include "ui/document/loaded_sheet.h"
 #include "ui/document/sheet_preview.h"
 #include "ui/document/undo_actions.h"
+#include "ui/editor/preview_title.h"
 
 // "Make distinct…": its preview against the core's spread of the same bytes and against what
 // the layout says must stay, its write against sheetpal-cli spread's, its undo, its cancel, its
@@ -208,13 +209,13 @@ TEST_F(MakeDistinctTest, WorksFromTheBoardWhoseButtonAndKeysOpenIt) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&board));
     QTest::keyClick(&board, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(opened, 1);
-    EXPECT_TRUE(boardTitle.endsWith(ui::SheetPreview::titleMark())) << boardTitle.toStdString();
+    EXPECT_TRUE(boardTitle.endsWith(ui::previewTitleMark())) << boardTitle.toStdString();
     auto* button = board.findChild<QPushButton*>("makeDistinct");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), QString::fromUtf8("Make distinct…"));
     button->click();
     EXPECT_EQ(opened, 2);
-    EXPECT_FALSE(board.windowTitle().endsWith(ui::SheetPreview::titleMark()));
+    EXPECT_FALSE(board.windowTitle().endsWith(ui::previewTitleMark()));
     EXPECT_EQ(onDisk(), m_sample);
 }
 

@@ -19,6 +19,7 @@
 #include "ui/document/sheet_picture.h"
 #include "ui/document/sheet_preview.h"
 #include "ui/document/undo_actions.h"
+#include "ui/editor/preview_title.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST_F(SheetPreviewTest, NothingIsShownWithoutASheetOrWhenTheChangeRefuses) {
 TEST_F(SheetPreviewTest, BoxesOverAPreviewAreTitledWithoutItsMark) {
     loadSheet(makeSheet(), "hero.bmp");
     ASSERT_TRUE(feature<ui::SheetPreview>().show(copyTwoToFive));
-    ASSERT_TRUE(m_form->windowTitle().endsWith(ui::SheetPreview::titleMark()));
+    ASSERT_TRUE(m_form->windowTitle().endsWith(ui::previewTitleMark()));
     const QString expected = QString::fromUtf8("Spritesheet Editor Beta — hero.bmp");
 
     QStringList titles;

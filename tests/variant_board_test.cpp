@@ -22,6 +22,7 @@
 #include "ui/dialogs/variant_dialog.h"
 #include "ui/document/loaded_sheet.h"
 #include "ui/document/sheet_preview.h"
+#include "ui/editor/preview_title.h"
 #include "ui/swatches/new_variant.h"
 
 // The variant board: its tiles against the pictures that the board fixture works out from the
@@ -238,7 +239,7 @@ TEST_F(VariantBoardTest, ItFollowsAnEditAnUndoAnOutsideChangeAndAPreview) {
     ASSERT_TRUE(feature<ui::SheetPreview>().show(m_form->editControls()[4].change()));
     settle();
     EXPECT_TRUE(tilesShow(withPalettesOn(outside, 4, 12, 0), 1));
-    EXPECT_TRUE(board().windowTitle().endsWith(ui::SheetPreview::titleMark()));
+    EXPECT_TRUE(board().windowTitle().endsWith(ui::previewTitleMark()));
     feature<ui::SheetPreview>().end();
     settle();
     EXPECT_TRUE(tilesShow(outside, 1));

@@ -37,9 +37,9 @@
 #include "ui/board/variant_tile.h"
 #include "ui/document/loaded_sheet.h"
 #include "ui/document/picture_zoom.h"
-#include "ui/document/sheet_preview.h"
 #include "ui/document/window_way_out.h"
 #include "ui/editor/editor_context.h"
+#include "ui/editor/preview_title.h"
 #include "ui/editor/start_folder.h"
 #include "ui/editor/window_placement.h"
 
@@ -187,7 +187,7 @@ void VariantBoard::showTitle() {
         title += tr(" — %1").arg(name);
     }
     if (m_context.document.previewShown()) {
-        title += SheetPreview::titleMark();
+        title += previewTitleMark();
     }
     setWindowTitle(title);
 }

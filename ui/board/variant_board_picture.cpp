@@ -11,9 +11,9 @@
 #include "ui/board/board_picture.h"
 #include "ui/board/variant_board.h"
 #include "ui/document/loaded_sheet.h"
-#include "ui/document/sheet_preview.h"
 #include "ui/editor/busy_cursor.h"
 #include "ui/editor/editor_context.h"
+#include "ui/editor/preview_title.h"
 #include "ui/editor/sheet_access.h"
 #include "ui/editor/start_folder.h"
 
@@ -26,7 +26,7 @@ QStringList VariantBoard::pictureCaption() const {
                              : tr("No sheet");
     QString what = tr("%1: the files its release writes, as they look %2").arg(name, seenBy());
     if (m_context.document.previewShown()) {
-        what += SheetPreview::titleMark();
+        what += previewTitleMark();
     }
     return QStringList{what} + alikeLines();
 }

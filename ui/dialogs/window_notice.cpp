@@ -3,7 +3,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#include "ui/document/sheet_preview.h"
+#include "ui/editor/preview_title.h"
 
 namespace ui {
 
@@ -22,7 +22,7 @@ void WindowNotice::show(const QString& message) {
         m_box->setAttribute(Qt::WA_DeleteOnClose);
     }
     // The window's title as it stands now: the notice may tell of a file gone since the last.
-    m_box->setWindowTitle(SheetPreview::boxTitle(m_window.windowTitle()));
+    m_box->setWindowTitle(boxTitle(m_window.windowTitle()));
     m_box->setText(message);
     m_box->show();
     m_box->raise();

@@ -12,7 +12,7 @@
 #include "sheet/sheet_error.h"
 #include "sheet/sheet_layout.h"
 #include "ui/dialogs/open_picture_dialog.h"
-#include "ui/document/sheet_preview.h"
+#include "ui/editor/preview_title.h"
 #include "ui/editor/sheet_access.h"
 
 namespace ui {
@@ -22,7 +22,7 @@ namespace ui {
 ForeignSheet::Answer ForeignSheet::askInBox(QWidget& window, const QString& question,
                                             const Offer& offer) {
     using Answer = ForeignSheet::Answer;
-    QMessageBox box(QMessageBox::Question, SheetPreview::boxTitle(window.windowTitle()), question,
+    QMessageBox box(QMessageBox::Question, boxTitle(window.windowTitle()), question,
                     QMessageBox::NoButton, &window);
     std::vector<std::pair<QPushButton*, Answer>> answers;
     if (offer.truecolour && offer.lastSheet) {

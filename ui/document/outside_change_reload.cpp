@@ -13,9 +13,9 @@
 #include "ui/document/foreign_sheet.h"
 #include "ui/document/load_notice.h"
 #include "ui/document/loaded_sheet.h"
-#include "ui/document/sheet_preview.h"
 #include "ui/document/sheet_watcher.h"
 #include "ui/document/undo_actions.h"
+#include "ui/editor/preview_title.h"
 #include "ui/editor/sheet_access.h"
 
 namespace ui {
@@ -24,7 +24,7 @@ namespace ui {
 OutsideChangeReload::OrderAnswer OutsideChangeReload::askOrderInBox(QWidget& window,
                                                                     const QString& question) {
     using Answer = OutsideChangeReload::OrderAnswer;
-    QMessageBox box(QMessageBox::Question, SheetPreview::boxTitle(window.windowTitle()), question,
+    QMessageBox box(QMessageBox::Question, boxTitle(window.windowTitle()), question,
                     QMessageBox::NoButton, &window);
     QPushButton* putBack = box.addButton(OutsideChangeReload::tr(sheet::edits::kPutBackOrderLabel),
                                          QMessageBox::AcceptRole);
@@ -41,7 +41,7 @@ OutsideChangeReload::OrderAnswer OutsideChangeReload::askOrderInBox(QWidget& win
 }
 
 bool OutsideChangeReload::askReturnInBox(QWidget& window, const QString& question) {
-    QMessageBox box(QMessageBox::Question, SheetPreview::boxTitle(window.windowTitle()), question,
+    QMessageBox box(QMessageBox::Question, boxTitle(window.windowTitle()), question,
                     QMessageBox::NoButton, &window);
     QPushButton* load = box.addButton(OutsideChangeReload::tr("Load"), QMessageBox::AcceptRole);
     QPushButton* notNow =

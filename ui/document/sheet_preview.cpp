@@ -22,15 +22,6 @@ SheetPreview::SheetPreview(QWidget& window, LoadedSheet& document)
     connect(&m_document, &LoadedSheet::previewEnded, this, &SheetPreview::ended);
 }
 
-QString SheetPreview::titleMark() {
-    return QString::fromUtf8(" — preview");
-}
-
-QString SheetPreview::boxTitle(const QString& windowTitle) {
-    const QString mark = titleMark();
-    return windowTitle.endsWith(mark) ? windowTitle.chopped(mark.size()) : windowTitle;
-}
-
 bool SheetPreview::active() const {
     return m_document.previewShown();
 }

@@ -33,12 +33,6 @@ public:
     void end();
     bool active() const;
 
-    // What the window title adds while a preview is shown.
-    static QString titleMark();
-    // The title of a box over a window titled `windowTitle`: the same without the preview's
-    // mark, since a box asks about the file or tells of it, never of the preview.
-    static QString boxTitle(const QString& windowTitle);
-
 signals:
     // A preview has ended, by end(), by Esc or by a change of the sheet.
     void ended();

@@ -1,4 +1,5 @@
 #include "ui/window/tform1.h"
+#include "ui/editor/preview_title.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -288,7 +289,7 @@ void TForm1::showDocument() {
     if (const QString name = document.titleName(); !name.isEmpty()) {
         title += QString::fromUtf8(" — ") + name;
     }
-    setWindowTitle(title + (document.previewShown() ? SheetPreview::titleMark() : QString()));
+    setWindowTitle(title + (document.previewShown() ? previewTitleMark() : QString()));
 }
 
 }  // namespace ui
