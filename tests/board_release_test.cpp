@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "tests/board_fixture.h"
+#include "ui/board/variant_board.h"
 #include "ui/dialogs/board_release.h"
 #include "ui/dialogs/release_plan_dialog.h"
-#include "ui/board/variant_board.h"
 
 // "Write release…" of the variant board: the dry run is shown before any file is written, a
 // refusal or a cancelled dry run writes nothing, a failed export says how many files it wrote,

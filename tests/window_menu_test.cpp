@@ -18,9 +18,9 @@
 
 #include "tests/bmp_fixture.h"
 #include "tests/feature_fixture.h"
-#include "ui/dialogs/board_release.h"
 #include "ui/board/show_variants.h"
 #include "ui/board/variant_board.h"
+#include "ui/dialogs/board_release.h"
 #include "ui/document/loaded_sheet.h"
 #include "ui/swatches/swatch_panel.h"
 #include "ui/swatches/usage_highlight.h"

@@ -14,9 +14,9 @@
 #include "sheet/release_variants.h"
 #include "sheet/variant_likeness.h"
 #include "ui/board/board_picture.h"
-#include "ui/dialogs/board_release.h"
 #include "ui/board/variant_kinds.h"
 #include "ui/board/variant_pictures.h"
+#include "ui/dialogs/board_release.h"
 
 class QAction;
 class QCheckBox;
